@@ -1,0 +1,44 @@
+# Entry points: `make demo` and `make test` (see README.md).
+SHELL := /bin/bash
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 15
+
+.PHONY: deps build test asan-build test-asan fuzz-smoke demo bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+ifeq ($(CI),true)
+	$(MAKE) test-asan fuzz-smoke
+endif
+
+# The same tests built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the fuzz targets come from this build too.
+asan-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DPV_SANITIZE=ON -DPV_FUZZ=ON -DPV_BUILD_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz-smoke: asan-build
+	scripts/fuzz-smoke.sh $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
+
+demo: build
+	scripts/demo.sh $(BUILD) out
+
+bench: build
+	$(BUILD)/bench/pv_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) out

@@ -1,0 +1,2 @@
+#include "platform/base/exception.h"
+// Anchors the library; the classes are header-only.

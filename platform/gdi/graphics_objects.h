@@ -1,0 +1,179 @@
+#pragma once
+// The class library's pen, brush and font: plain attribute objects that a
+// device context reads when it draws. Each reports a change of a published
+// value through OnChange.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "platform/base/object.h"
+#include "platform/base/types.h"
+
+namespace plotvane {
+
+class TBitmap;
+
+enum TPenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+
+enum TPenMode : int {
+  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+
+enum TBrushStyle : int {
+  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+
+enum TFontStyle : int { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle, one bit each.
+class TFontStyles {
+ public:
+  constexpr TFontStyles() = default;
+  constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
+    for (TFontStyle s : styles) bits_ |= Bit(s);
+  }
+  constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
+  constexpr TFontStyles& Include(TFontStyle s) { bits_ |= Bit(s); return *this; }
+  constexpr TFontStyles& Exclude(TFontStyle s) { bits_ &= ~Bit(s); return *this; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr std::uint8_t Bits() const { return bits_; }
+  friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
+
+ private:
+  static constexpr std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << s); }
+  std::uint8_t bits_ = 0;
+};
+
+enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
+
+// Base of the three: holds the change notification.
+class TGraphicsObject : public TPersistent {
+ public:
+  TNotifyEvent OnChange;
+
+ protected:
+  void Changed() {
+    if (OnChange) OnChange(this);
+  }
+};
+
+class TPen : public TGraphicsObject {
+ public:
+  TColor Color() const { return color_; }
+  void SetColor(TColor value) { if (value != color_) { color_ = value; Changed(); } }
+  TPenMode Mode() const { return mode_; }
+  void SetMode(TPenMode value) { if (value != mode_) { mode_ = value; Changed(); } }
+  TPenStyle Style() const { return style_; }
+  void SetStyle(TPenStyle value) { if (value != style_) { style_ = value; Changed(); } }
+  int Width() const { return width_; }
+  void SetWidth(int value) { if (value != width_) { width_ = value; Changed(); } }
+
+  void Assign(const TPersistent& Source) override {
+    if (auto* p = dynamic_cast<const TPen*>(&Source)) {
+      color_ = p->color_;
+      mode_ = p->mode_;
+      style_ = p->style_;
+      width_ = p->width_;
+      Changed();
+      return;
+    }
+    TPersistent::Assign(Source);
+  }
+
+ private:
+  TColor color_ = clBlack;
+  TPenMode mode_ = pmCopy;
+  TPenStyle style_ = psSolid;
+  int width_ = 1;
+};
+
+class TBrush : public TGraphicsObject {
+ public:
+  TColor Color() const { return color_; }
+  void SetColor(TColor value) {
+    if (value != color_) {
+      color_ = value;
+      if (style_ == bsClear) style_ = bsSolid;  // as the class library does
+      Changed();
+    }
+  }
+  TBrushStyle Style() const { return style_; }
+  void SetStyle(TBrushStyle value) { if (value != style_) { style_ = value; Changed(); } }
+  // Pattern bitmap; shared so a canvas brush can keep it without a copy.
+  const std::shared_ptr<const TBitmap>& Bitmap() const { return bitmap_; }
+  void SetBitmap(std::shared_ptr<const TBitmap> value) { bitmap_ = std::move(value); Changed(); }
+
+  void Assign(const TPersistent& Source) override {
+    if (auto* b = dynamic_cast<const TBrush*>(&Source)) {
+      color_ = b->color_;
+      style_ = b->style_;
+      bitmap_ = b->bitmap_;
+      Changed();
+      return;
+    }
+    TPersistent::Assign(Source);
+  }
+
+ private:
+  TColor color_ = clWhite;
+  TBrushStyle style_ = bsSolid;
+  std::shared_ptr<const TBitmap> bitmap_;
+};
+
+// Sizes are points at the screen's 96 pixels per inch; Height is the
+// negative character height in pixels (Height = -Size * 96 / 72).
+class TFont : public TGraphicsObject {
+ public:
+  static constexpr int PixelsPerInch = 96;
+
+  std::string Name() const { return name_; }
+  void SetName(const std::string& value) { if (value != name_) { name_ = value; Changed(); } }
+  int Size() const;
+  void SetSize(int value) { SetHeight(-MulDivRound(value, PixelsPerInch, 72)); }
+  int Height() const { return height_; }
+  void SetHeight(int value) { if (value != height_) { height_ = value; Changed(); } }
+  TFontStyles Style() const { return style_; }
+  void SetStyle(TFontStyles value) { if (value != style_) { style_ = value; Changed(); } }
+  TColor Color() const { return color_; }
+  void SetColor(TColor value) { if (value != color_) { color_ = value; Changed(); } }
+  int Charset() const { return charset_; }
+  void SetCharset(int value) { if (value != charset_) { charset_ = value; Changed(); } }
+  TFontPitch Pitch() const { return pitch_; }
+  void SetPitch(TFontPitch value) { if (value != pitch_) { pitch_ = value; Changed(); } }
+
+  void Assign(const TPersistent& Source) override {
+    if (auto* f = dynamic_cast<const TFont*>(&Source)) {
+      name_ = f->name_;
+      height_ = f->height_;
+      style_ = f->style_;
+      color_ = f->color_;
+      charset_ = f->charset_;
+      pitch_ = f->pitch_;
+      Changed();
+      return;
+    }
+    TPersistent::Assign(Source);
+  }
+
+ private:
+  // MulDiv of the platform: a * b / c rounded to nearest, halves away from zero.
+  static int MulDivRound(int a, int b, int c) {
+    long long p = static_cast<long long>(a) * b;
+    long long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
+    return static_cast<int>(q);
+  }
+
+  std::string name_ = "Arial";
+  int height_ = -11;  // 8 points
+  TFontStyles style_;
+  TColor color_ = clWindowText;
+  int charset_ = 1;  // default character set
+  TFontPitch pitch_ = fpDefault;
+};
+
+inline int TFont::Size() const { return -MulDivRound(height_, 72, PixelsPerInch); }
+
+}  // namespace plotvane

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the project's demo programs and says where their pictures went.
+set -euo pipefail
+build=${1:?build folder}
+out=${2:-out}
+mkdir -p "$out"
+shopt -s nullglob
+ran=0
+for prog in "$build"/demos/preview/pv-sample-*; do
+  [ -x "$prog" ] || continue
+  "$prog" "$out"
+  ran=$((ran + 1))
+done
+[ "$ran" -gt 0 ] || echo "no demo programs built yet"
+echo "pictures written to $(cd "$out" && pwd)"

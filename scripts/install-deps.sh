@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, everything the build, the tests, the
+# benchmarks, the fuzzers and the rendered fonts need. Skips what is present,
+# so running it again is cheap.
+set -euo pipefail
+
+packages=(
+  # tool chain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # drawing, fonts, image codecs
+  libcairo2-dev libfreetype-dev libfontconfig-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev
+  # fonts: metric-compatible Arial/Courier New/Times, and a CJK face
+  fonts-liberation fonts-dejavu-core fonts-wqy-microhei
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # an independent image decoder for the tests
+  libstb-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
