@@ -59,24 +59,25 @@ TEST(Geometry, BoundsOfPointsIsOnePastTheLargest) {
 }
 
 TEST(Geometry, BackFaceIsTheSignOfTheCrossProduct) {
-  // Clockwise on screen (Y down) is the front.
-  EXPECT_FALSE(IsBackFace({0, 0}, {10, 0}, {10, 10}));
-  EXPECT_TRUE(IsBackFace({10, 10}, {10, 0}, {0, 0}));
+  // (P0 - P1) x (P2 - P1) below 0: right then down on screen is a back face.
+  EXPECT_TRUE(IsBackFace({0, 0}, {10, 0}, {10, 10}));
+  EXPECT_FALSE(IsBackFace({10, 10}, {10, 0}, {0, 0}));
   EXPECT_FALSE(IsBackFace({0, 0}, {5, 5}, {10, 10}));  // collinear: not back
   const std::vector<TPoint> tri{{10, 10}, {10, 0}, {0, 0}};
-  EXPECT_TRUE(IsTriangleBackFace(tri));
+  EXPECT_FALSE(IsTriangleBackFace(tri));
   EXPECT_FALSE(IsTriangleBackFace(std::vector<TPoint>{{0, 0}, {1, 1}}));
 }
 
 TEST(Geometry, BackFaceAtTheLargestDrawingCoordinates) {
   // Each product is about 2^52: 32-bit arithmetic would wrap and flip signs.
   constexpr int M = 0x3FFFFFF;
-  EXPECT_FALSE(IsBackFace({-M, -M}, {M, -M}, {M, M}));
-  EXPECT_TRUE(IsBackFace({M, M}, {M, -M}, {-M, -M}));
+  EXPECT_TRUE(IsBackFace({-M, -M}, {M, -M}, {M, M}));
+  EXPECT_FALSE(IsBackFace({M, M}, {M, -M}, {-M, -M}));
   EXPECT_EQ(CrossProduct({-M, -M}, {M, -M}, {M, M}), -(2LL * M) * (2LL * M));
   // Differences beyond 32 bits still give the right sign.
   constexpr int I = 2147483647;
-  EXPECT_LT(CrossProduct({-I, 0}, {I, 0}, {I, -I}), 0);
+  EXPECT_GT(CrossProduct({-I, 0}, {I, 0}, {I, -I}), 0);
+  EXPECT_LT(CrossProduct({I, -I}, {I, 0}, {-I, 0}), 0);
 }
 
 TEST(Geometry, VectorLengthAndSplitColor) {

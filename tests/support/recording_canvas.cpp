@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/base/rounding.h"
+#include "platform/gdi/canvas.h"
 
 namespace plotvane::testing {
 
@@ -42,6 +43,10 @@ std::string TRecordedCall::ToString() const {
 }
 
 TRecordingCanvas::TRecordingCanvas() = default;
+
+platform::gdi::DeviceContext* TRecordingCanvas::GetHandle() const {
+  return TargetCanvas() ? &TargetCanvas()->Handle() : nullptr;
+}
 
 std::vector<TRecordedCall> TRecordingCanvas::CallsNamed(std::string_view Name) const {
   std::vector<TRecordedCall> out;
@@ -512,7 +517,7 @@ void TRecordingCanvas::LineTo3D(int X, int Y, int Z) {
 
 void TRecordingCanvas::Pie3D(int XCenter, int YCenter, int XRadius, int YRadius, int Z0, int Z1, double StartAngle,
                              double EndAngle, bool DarkSides, bool DrawSides, int DonutPercent,
-                             TCustomDezGradient* Gradient) {
+                             const TCustomDezGradient* Gradient) {
   Record("Pie3D", {double(XCenter), double(YCenter), double(XRadius), double(YRadius), double(Z0), double(Z1),
                    StartAngle, EndAngle, DarkSides ? 1.0 : 0.0, DrawSides ? 1.0 : 0.0, double(DonutPercent),
                    Gradient ? 1.0 : 0.0});

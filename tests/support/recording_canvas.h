@@ -16,6 +16,11 @@
 // (the canvas is not buffered) and never attaches the given TCanvas: the
 // recorded pen, brush and font are the canvas's own.
 //
+// A TCanvas attached with AttachCanvas lends its pen, brush, font and
+// device context: the contract's own operations (pens, brushes, fonts,
+// clips, blends) then reach real pixels, while the drawing operations are
+// still only recorded.
+//
 // Recorded arguments: numbers in the order of the call (Booleans as 0/1,
 // colours as their values); point arrays and TPoint arguments in Points;
 // text in Text. Measuring (TextWidth, TextHeight) is not recorded.
@@ -107,7 +112,7 @@ class TRecordingCanvas : public TCanvas3D {
   // ---- TDezCanvas ----
   TColor GetBackgroundColor() const override { return backgroundColor_; }
   int GetBackgroundMode() const override { return backgroundMode_; }
-  platform::gdi::DeviceContext* GetHandle() const override { return nullptr; }
+  platform::gdi::DeviceContext* GetHandle() const override;
   bool GetMonochrome() const override { return monochrome_; }
   TColor GetPixel(int X, int Y) const override { return StoredPixel(X, Y); }
   bool RendersFull3D() const override { return false; }
@@ -184,7 +189,7 @@ class TRecordingCanvas : public TCanvas3D {
   void MoveTo3D(int X, int Y, int Z) override;
   void LineTo3D(int X, int Y, int Z) override;
   void Pie3D(int XCenter, int YCenter, int XRadius, int YRadius, int Z0, int Z1, double StartAngle, double EndAngle,
-             bool DarkSides, bool DrawSides, int DonutPercent, TCustomDezGradient* Gradient) override;
+             bool DarkSides, bool DrawSides, int DonutPercent, const TCustomDezGradient* Gradient) override;
   void PlaneAlongDepth(const TPoint& P0, const TPoint& P1, int Z0, int Z1) override;
   void Plane3D(const TPoint& P0, const TPoint& P1, const TPoint& P2, const TPoint& P3, int Z) override;
   void PlaneTwoDepths(const TFourPoints& Points, int Z0, int Z1) override;
