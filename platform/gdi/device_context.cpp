@@ -168,6 +168,9 @@ StrokeStyle DeviceContextImpl::StrokeOf() const {
   if (pen.Geometric) {
     s.Cap = pen.EndCap;
     s.Join = pen.Join;
+    // At one pixel a round end looks like a square one, and the square one
+    // keeps a dot of a dotted line a whole pixel.
+    if (s.Width == 1 && s.Cap == PenEndCap::Round) s.Cap = PenEndCap::Square;
   } else {
     s.Cap = PenEndCap::Flat;
     s.Join = PenJoin::Miter;
@@ -203,10 +206,12 @@ void DeviceContextImpl::StrokeFigure(const PathData& figure) {
   const double o = PenOffset();
   PathData moved = figure;
   moved.Translate(o, o);
-  std::vector<SubPath> subs = Split(moved);
-  AdjustOpenEnds(subs, o);
-  const PathData stroke = Join(subs);
   StrokeStyle style = StrokeOf();
+  std::vector<SubPath> subs = Split(moved);
+  // Flat ends start on the first pixel's edge and stop before the last
+  // pixel; round and square ends are centred on the end pixels.
+  if (style.Cap == PenEndCap::Flat) AdjustOpenEnds(subs, o);
+  const PathData stroke = Join(subs);
   if (!style.Dashes.empty() && !pen.Geometric && bkMode == BackgroundMode::Opaque) {
     // Gaps of a styled cosmetic line take the background colour.
     StrokeStyle solid = style;
