@@ -133,6 +133,27 @@ TEST(DevicePens, WidePenInAColour) {
   EXPECT_EQ(bitmap.Pixel(15, 14), clBlue);
 }
 
+TEST(DeviceBrushes, ImageFillsAsAPattern) {
+  TBitmap bitmap(8, 8);
+  DeviceCanvas canvas(bitmap);
+  TChartBrush brush;
+  auto tile = std::make_unique<TBitmap>(2, 1);
+  tile->SetPixel(0, 0, clRed);
+  tile->SetPixel(1, 0, clBlue);
+  brush.Image().SetGraphic(std::move(tile));
+  canvas.ApplyBrushColor(brush, clBlack, clWhite);
+  bitmap.Canvas().FillRect(TRect{0, 0, 8, 8});
+  EXPECT_EQ(bitmap.Pixel(0, 0), clRed);
+  EXPECT_EQ(bitmap.Pixel(1, 0), clBlue);
+  EXPECT_EQ(bitmap.Pixel(6, 5), clRed);
+  EXPECT_EQ(bitmap.Pixel(7, 7), clBlue);
+  // Back to a plain brush: the pattern is gone.
+  TChartBrush plain;
+  canvas.ApplyBrush(plain, clLime);
+  bitmap.Canvas().FillRect(TRect{0, 0, 8, 8});
+  EXPECT_EQ(bitmap.Pixel(1, 0), clLime);
+}
+
 TEST(DeviceClips, NestedClipsUnwindInOrder) {
   TBitmap bitmap(40, 40);
   DeviceCanvas canvas(bitmap);
