@@ -66,7 +66,7 @@ void TBitmap::SetSize(int width, int height) {
   ReleaseCanvasHandle();
   std::vector<TBitmapPixel> next(static_cast<std::size_t>(width) * height, TBitmapPixel{255, 255, 255, 0});
   const int cw = std::min(width, width_), ch = std::min(height, height_);
-  for (int y = 0; y < ch; ++y) {
+  for (int y = 0; cw > 0 && y < ch; ++y) {
     std::memcpy(next.data() + static_cast<std::size_t>(y) * width, ScanLine(y), sizeof(TBitmapPixel) * cw);
   }
   pixels_ = std::move(next);

@@ -174,7 +174,8 @@ class FontSystem {
   }
 
   FontSystem() {
-    FcInit();
+    // A configuration of our own: the library's default one is never
+    // built, which also keeps its parser's leak out of leak checks.
     config_ = FcInitLoadConfigAndFonts();
     options_ = MakeOptions();
     // The project's aliases: from the source tree when built here, else
