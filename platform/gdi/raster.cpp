@@ -256,7 +256,10 @@ void Rasterizer::FillRect(const TRect& rect, const Paint& paint, RasterOp op) {
     const TBitmapPixel px{static_cast<std::uint8_t>(paint.Color >> 16), static_cast<std::uint8_t>(paint.Color >> 8),
                           static_cast<std::uint8_t>(paint.Color), 0};
     auto fill = [&](const TRect& f) {
-      for (int y = f.Top; y < f.Bottom; ++y) std::fill(target_->ScanLine(y) + f.Left, target_->ScanLine(y) + f.Right, px);
+      const std::size_t n = static_cast<std::size_t>(f.Right - f.Left);
+      TBitmapPixel* first = target_->ScanLine(f.Top) + f.Left;
+      TBitmap::FillPixels(first, n, px);
+      for (int y = f.Top + 1; y < f.Bottom; ++y) std::memcpy(target_->ScanLine(y) + f.Left, first, n * sizeof(TBitmapPixel));
     };
     if (!hasClip_) {
       fill(r);
