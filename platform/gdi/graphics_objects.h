@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/object.h"
 #include "platform/base/types.h"
+#include "platform/gdi/device_types.h"
 
 namespace plotvane {
 
@@ -60,16 +62,25 @@ class TGraphicsObject : public TPersistent {
   }
 };
 
+// Besides its published values a pen may carry a device pen set through
+// SetHandle (a geometric pen with caps and joins, a dotted pen, a user
+// dash). The canvas draws with that device pen until Color, Style or Width
+// changes, which drops it; Mode stays a separate raster operation.
 class TPen : public TGraphicsObject {
  public:
   TColor Color() const { return color_; }
-  void SetColor(TColor value) { if (value != color_) { color_ = value; Changed(); } }
+  void SetColor(TColor value) { if (value != color_) { color_ = value; handle_.reset(); Changed(); } }
   TPenMode Mode() const { return mode_; }
   void SetMode(TPenMode value) { if (value != mode_) { mode_ = value; Changed(); } }
   TPenStyle Style() const { return style_; }
-  void SetStyle(TPenStyle value) { if (value != style_) { style_ = value; Changed(); } }
+  void SetStyle(TPenStyle value) { if (value != style_) { style_ = value; handle_.reset(); Changed(); } }
   int Width() const { return width_; }
-  void SetWidth(int value) { if (value != width_) { width_ = value; Changed(); } }
+  void SetWidth(int value) { if (value != width_) { width_ = value; handle_.reset(); Changed(); } }
+
+  // The device pen that replaces the published values when drawing, if any.
+  const std::optional<platform::gdi::ExtPen>& Handle() const { return handle_; }
+  void SetHandle(const platform::gdi::ExtPen& value) { handle_ = value; Changed(); }
+  void ClearHandle() { if (handle_) { handle_.reset(); Changed(); } }
 
   void Assign(const TPersistent& Source) override {
     if (auto* p = dynamic_cast<const TPen*>(&Source)) {
@@ -77,6 +88,7 @@ class TPen : public TGraphicsObject {
       mode_ = p->mode_;
       style_ = p->style_;
       width_ = p->width_;
+      handle_ = p->handle_;
       Changed();
       return;
     }
@@ -88,6 +100,7 @@ class TPen : public TGraphicsObject {
   TPenMode mode_ = pmCopy;
   TPenStyle style_ = psSolid;
   int width_ = 1;
+  std::optional<platform::gdi::ExtPen> handle_;
 };
 
 class TBrush : public TGraphicsObject {
@@ -143,6 +156,9 @@ class TFont : public TGraphicsObject {
   void SetCharset(int value) { if (value != charset_) { charset_ = value; Changed(); } }
   TFontPitch Pitch() const { return pitch_; }
   void SetPitch(TFontPitch value) { if (value != pitch_) { pitch_ = value; Changed(); } }
+  // Angle of the base line in tenths of a degree, counter-clockwise.
+  int Orientation() const { return orientation_; }
+  void SetOrientation(int value) { if (value != orientation_) { orientation_ = value; Changed(); } }
 
   void Assign(const TPersistent& Source) override {
     if (auto* f = dynamic_cast<const TFont*>(&Source)) {
@@ -152,6 +168,7 @@ class TFont : public TGraphicsObject {
       color_ = f->color_;
       charset_ = f->charset_;
       pitch_ = f->pitch_;
+      orientation_ = f->orientation_;
       Changed();
       return;
     }
@@ -172,6 +189,7 @@ class TFont : public TGraphicsObject {
   TColor color_ = clWindowText;
   int charset_ = 1;  // default character set
   TFontPitch pitch_ = fpDefault;
+  int orientation_ = 0;
 };
 
 inline int TFont::Size() const { return -MulDivRound(height_, 72, PixelsPerInch); }

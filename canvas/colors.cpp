@@ -1,0 +1,25 @@
+#include "canvas/colors.h"
+
+#include "platform/gdi/device_types.h"
+
+namespace plotvane {
+
+TColor ColorToRGB(TColor Color) { return platform::gdi::ColorToRGB(Color); }
+
+TColor DarkenColor(TColor Color, int Amount) {
+  const TColor c = ColorToRGB(Color);
+  return RGBColor(GetRValue(c) - Amount, GetGValue(c) - Amount, GetBValue(c) - Amount);
+}
+
+TColor LightenColor(TColor Color, int Amount) {
+  const TColor c = ColorToRGB(Color);
+  return RGBColor(GetRValue(c) + Amount, GetGValue(c) + Amount, GetBValue(c) + Amount);
+}
+
+TColor GrayColor(TColor Color) {
+  const TColor c = ColorToRGB(Color);
+  const int g = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+  return RGBColor(g, g, g);
+}
+
+}  // namespace plotvane

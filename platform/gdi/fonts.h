@@ -1,0 +1,21 @@
+#pragma once
+// The font system: face names resolved through fontconfig (with the
+// project's alias file for the Windows CJK family names), faces cached once
+// per process and shared by every device context under a lock.
+
+#include <string>
+
+namespace plotvane::platform::gdi {
+
+// The installed family that a face name with this weight and slant
+// resolves to ("Arial" gives "Liberation Sans").
+std::string ResolveFontFamily(const std::string& faceName, bool bold = false, bool italic = false);
+
+// True when the faces tried for text (the resolved face, then fallbacks by
+// character coverage) have a glyph for every character of text.
+bool FontsCoverText(const std::string& faceName, const std::string& utf8Text);
+
+// The alias file that was loaded at start-up (empty when none was found).
+std::string LoadedFontConfigFile();
+
+}  // namespace plotvane::platform::gdi
