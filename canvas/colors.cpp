@@ -1,10 +1,6 @@
 #include "canvas/colors.h"
 
-#include "platform/gdi/device_types.h"
-
 namespace plotvane {
-
-TColor ColorToRGB(TColor Color) { return platform::gdi::ColorToRGB(Color); }
 
 TColor DarkenColor(TColor Color, int Amount) {
   const TColor c = ColorToRGB(Color);

@@ -1,13 +1,10 @@
 #pragma once
 // Colour helpers of the canvas: shaded faces and lightened steps.
 
+#include "platform/base/color_text.h"
 #include "platform/base/types.h"
 
 namespace plotvane {
-
-// System colours resolved to RGB (0x00BBGGRR); other values lose their high
-// byte.
-TColor ColorToRGB(TColor Color);
 
 // Color resolved to RGB, Amount subtracted from each channel, floored at 0.
 TColor DarkenColor(TColor Color, int Amount);
