@@ -68,37 +68,7 @@ constexpr TypeDesc kTypes[] = {
 };
 constexpr TypeLibDesc kLibrary = {kLibid, "RecorderLib", "Recorder Library 1.2", 1, 2, kTypes, 2};
 
-// The argument array of one call.
-class Call {
- public:
-  // Arguments in the order a script writes them; rgvarg holds them reversed.
-  explicit Call(const std::vector<Variant>& args) : Call(std::vector<Variant>(args.rbegin(), args.rend()), {}, 0) {}
-  // rgvarg exactly as given, named arguments first.
-  static Call Raw(const std::vector<Variant>& rgvarg, std::vector<DISPID> named) {
-    return Call(rgvarg, std::move(named), 0);
-  }
-  Call(const Call&) = delete;
-  Call& operator=(const Call&) = delete;
-  ~Call() {
-    for (VARIANT& v : args_) VariantClear(&v);
-  }
-  DISPPARAMS* Params() {
-    params_ = {args_.data(), named_.data(), static_cast<UINT>(args_.size()), static_cast<UINT>(named_.size())};
-    return &params_;
-  }
-
- private:
-  Call(const std::vector<Variant>& rgvarg, std::vector<DISPID> named, int) : named_(std::move(named)) {
-    args_.resize(rgvarg.size());
-    for (std::size_t i = 0; i < rgvarg.size(); ++i) {
-      VariantInit(&args_[i]);
-      VariantCopy(&args_[i], rgvarg[i].Get());
-    }
-  }
-  std::vector<VARIANT> args_;
-  std::vector<DISPID> named_;
-  DISPPARAMS params_{};
-};
+using Call = test::DispatchArgs;
 
 class Dispatch : public ::testing::Test {
  protected:

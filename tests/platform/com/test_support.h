@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/com/dispatch.h"
 
 extern char** environ;
 
@@ -40,6 +43,46 @@ class TempRegistry {
  private:
   std::string dir_;
   std::string path_;
+};
+
+// The argument array of one late-bound call.
+class DispatchArgs {
+ public:
+  // Arguments in the order a script writes them; rgvarg holds them reversed.
+  explicit DispatchArgs(const std::vector<platform::com::Variant>& args)
+      : DispatchArgs(std::vector<platform::com::Variant>(args.rbegin(), args.rend()), {}, 0) {}
+  // rgvarg exactly as given, named arguments first.
+  static DispatchArgs Raw(const std::vector<platform::com::Variant>& rgvarg,
+                          std::vector<platform::com::DISPID> named) {
+    return DispatchArgs(rgvarg, std::move(named), 0);
+  }
+  // A put: the value as the named argument DISPID_PROPERTYPUT.
+  static DispatchArgs Put(const platform::com::Variant& value) {
+    return Raw({value}, {platform::com::DISPID_PROPERTYPUT});
+  }
+  DispatchArgs(const DispatchArgs&) = delete;
+  DispatchArgs& operator=(const DispatchArgs&) = delete;
+  ~DispatchArgs() {
+    for (platform::com::VARIANT& v : args_) platform::com::VariantClear(&v);
+  }
+  platform::com::DISPPARAMS* Params() {
+    params_ = {args_.data(), named_.data(), static_cast<platform::com::UINT>(args_.size()),
+               static_cast<platform::com::UINT>(named_.size())};
+    return &params_;
+  }
+
+ private:
+  DispatchArgs(const std::vector<platform::com::Variant>& rgvarg, std::vector<platform::com::DISPID> named, int)
+      : named_(std::move(named)) {
+    args_.resize(rgvarg.size());
+    for (std::size_t i = 0; i < rgvarg.size(); ++i) {
+      platform::com::VariantInit(&args_[i]);
+      platform::com::VariantCopy(&args_[i], rgvarg[i].Get());
+    }
+  }
+  std::vector<platform::com::VARIANT> args_;
+  std::vector<platform::com::DISPID> named_;
+  platform::com::DISPPARAMS params_{};
 };
 
 inline std::string ReadFile(const std::string& path) {
