@@ -1,11 +1,15 @@
 // The object itself: its interfaces, the page hooks and their per-page
 // reset, the fixed texts, error information and null out-pointers.
 
+#include <atomic>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/asp/recording_response.h"
+#include "server/com_module.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {
@@ -157,6 +161,32 @@ TEST(Aggregation, InnerObjectDelegatesToTheOuter) {
   EXPECT_EQ(outer.queries, queries + 1);
   object->Release();  // the reference the outer's query took on the inner
   outer.inner->Release();
+  LibraryShutdown();
+}
+
+TEST(PlotvaneObjects, ManyAtOnceEachThreadWithItsOwnErrorInformation) {
+  LibraryStartup();
+  std::atomic<int> right{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &right] {
+      for (int i = 0; i < 50; ++i) {
+        ComPtr<IPlotvaneObject> object;
+        if (TPlotvaneComObject::Create(nullptr, IID_IPlotvaneObject, object.PutVoid()) != S_OK) return;
+        auto context = platform::asp::RecordingScriptingContext::Create();
+        const bool fail = (t + i) % 2 == 0;
+        const HRESULT hr = fail ? object->put_Title(nullptr) : object->OnStartPage(context.Get());
+        ErrorRecord record;
+        const bool have = TakeErrorRecord(&record);
+        if (fail ? hr == E_NOTIMPL && have && record.description == "Title is not implemented yet"
+                 : hr == S_OK && !have)
+          ++right;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(right, 400);
+  EXPECT_EQ(TComModule::Instance().ObjectCount(), 0);
   LibraryShutdown();
 }
 
