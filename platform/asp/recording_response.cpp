@@ -1,0 +1,210 @@
+#include "platform/asp/recording_response.h"
+
+#include <iterator>
+
+#include "platform/com/safearray.h"
+#include "platform/com/type_info.h"
+
+namespace plotvane::platform::asp {
+
+using namespace plotvane::platform::com;
+
+namespace {
+
+// ---- Dispatch tables of the two interfaces ---------------------------------
+
+HRESULT ResponseGetContentType(void* self, VARIANT*, VARIANT* result) {
+  BSTR value = nullptr;
+  const HRESULT hr = static_cast<IResponse*>(self)->get_ContentType(&value);
+  if (SUCCEEDED(hr)) {
+    result->vt = VT_BSTR;
+    result->bstrVal = value;
+  }
+  return hr;
+}
+
+HRESULT ResponsePutContentType(void* self, VARIANT* args, VARIANT*) {
+  return static_cast<IResponse*>(self)->put_ContentType(args[0].bstrVal);
+}
+
+HRESULT ResponseBinaryWrite(void* self, VARIANT* args, VARIANT*) {
+  return static_cast<IResponse*>(self)->BinaryWrite(args[0]);
+}
+
+HRESULT ContextGetResponse(void* self, VARIANT*, VARIANT* result) {
+  IResponse* response = nullptr;
+  const HRESULT hr = static_cast<IScriptingContext*>(self)->get_Response(&response);
+  if (SUCCEEDED(hr)) {
+    result->vt = VT_DISPATCH;
+    result->pdispVal = response;
+  }
+  return hr;
+}
+
+constexpr ParamDesc kContentTypeParams[] = {{"Value", VT_BSTR}};
+constexpr ParamDesc kBinaryWriteParams[] = {{"varInput", VT_VARIANT}};
+
+constexpr MemberDesc kResponseMembers[] = {
+    {"ContentType", 1, INVOKE_PROPERTYGET, VT_BSTR, nullptr, 0, &ResponseGetContentType},
+    {"ContentType", 1, INVOKE_PROPERTYPUT, VT_EMPTY, kContentTypeParams, 1, &ResponsePutContentType},
+    {"BinaryWrite", 2, INVOKE_FUNC, VT_EMPTY, kBinaryWriteParams, 1, &ResponseBinaryWrite},
+};
+
+constexpr MemberDesc kContextMembers[] = {
+    {"Response", 1, INVOKE_PROPERTYGET, VT_DISPATCH, nullptr, 0, &ContextGetResponse},
+};
+
+constexpr WORD kDualFlags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
+
+constexpr InterfaceDesc kResponseDesc = {IID_IResponse, "IResponse", "ASP response", kDualFlags,
+                                         kResponseMembers, std::size(kResponseMembers), 7};
+constexpr InterfaceDesc kContextDesc = {IID_IScriptingContext, "IScriptingContext", "ASP scripting context",
+                                        kDualFlags, kContextMembers, std::size(kContextMembers), 7};
+
+constexpr TypeDesc kTypes[] = {
+    {TKIND_DISPATCH, &kResponseDesc, {}, "IResponse", "ASP response", kDualFlags, nullptr},
+    {TKIND_DISPATCH, &kContextDesc, {}, "IScriptingContext", "ASP scripting context", kDualFlags, nullptr},
+};
+
+constexpr TypeLibDesc kLibrary = {MakeGuid("{DA6742F4-1431-4381-9900-EFF7276D1E83}"),
+                                  "ASPObjects", "Recording ASP objects", 1, 0, kTypes, std::size(kTypes)};
+
+HRESULT TypeInfoOf(UINT index, const GUID& iid, ITypeInfo** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (index != 0) return DISP_E_BADINDEX;
+  ComPtr<ITypeLib> lib;
+  const HRESULT hr = CreateTableTypeLib(kLibrary, nullptr, lib.Put());
+  if (FAILED(hr)) return hr;
+  return lib->GetTypeInfoOfGuid(iid, out);
+}
+
+// Finds the bytes of a byte-array variant, following one reference.
+HRESULT BytesOf(const VARIANT& data, std::vector<std::uint8_t>* bytes) {
+  Variant value;
+  HRESULT hr = VariantCopyInd(value.Get(), &data);
+  if (FAILED(hr)) return hr;
+  if (value->vt != (VT_ARRAY | VT_UI1) && value->vt != (VT_ARRAY | VT_I1)) return DISP_E_TYPEMISMATCH;
+  return SafeArrayToBytes(value->parray, bytes);
+}
+
+}  // namespace
+
+// ---- RecordingResponse --------------------------------------------------------
+
+ComPtr<RecordingResponse> RecordingResponse::Create() { return ComPtr<RecordingResponse>::Attach(new RecordingResponse); }
+
+HRESULT RecordingResponse::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IResponse) {
+    *ppv = static_cast<IResponse*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG RecordingResponse::Release() {
+  const ULONG n = --refs_;
+  if (n == 0) delete this;
+  return n;
+}
+
+HRESULT RecordingResponse::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 1;
+  return S_OK;
+}
+
+HRESULT RecordingResponse::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  return TypeInfoOf(index, IID_IResponse, info);
+}
+
+HRESULT RecordingResponse::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  return DispatchGetIDsOfNames(kResponseDesc, riid, names, count, ids);
+}
+
+HRESULT RecordingResponse::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                  EXCEPINFO* excepInfo, UINT* argErr) {
+  return DispatchInvoke(kResponseDesc, static_cast<IResponse*>(this), id, riid, flags, params, result, excepInfo,
+                        argErr);
+}
+
+HRESULT RecordingResponse::get_ContentType(BSTR* value) {
+  if (!value) return E_POINTER;
+  *value = Utf8ToBstr(contentType_);
+  return *value ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT RecordingResponse::put_ContentType(BSTR value) {
+  contentType_ = BstrToUtf8(value);
+  return S_OK;
+}
+
+HRESULT RecordingResponse::BinaryWrite(VARIANT data) {
+  std::vector<std::uint8_t> bytes;
+  const HRESULT hr = BytesOf(data, &bytes);
+  if (FAILED(hr)) return hr;
+  body_.insert(body_.end(), bytes.begin(), bytes.end());
+  ++writes_;
+  return S_OK;
+}
+
+// ---- RecordingScriptingContext -----------------------------------------------
+
+ComPtr<RecordingScriptingContext> RecordingScriptingContext::Create(ComPtr<IResponse> response) {
+  auto context = ComPtr<RecordingScriptingContext>::Attach(new RecordingScriptingContext);
+  if (!response) {
+    context->recording_ = RecordingResponse::Create();
+    response = context->recording_;
+  }
+  context->response_ = std::move(response);
+  return context;
+}
+
+HRESULT RecordingScriptingContext::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IScriptingContext) {
+    *ppv = static_cast<IScriptingContext*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG RecordingScriptingContext::Release() {
+  const ULONG n = --refs_;
+  if (n == 0) delete this;
+  return n;
+}
+
+HRESULT RecordingScriptingContext::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 1;
+  return S_OK;
+}
+
+HRESULT RecordingScriptingContext::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  return TypeInfoOf(index, IID_IScriptingContext, info);
+}
+
+HRESULT RecordingScriptingContext::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  return DispatchGetIDsOfNames(kContextDesc, riid, names, count, ids);
+}
+
+HRESULT RecordingScriptingContext::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+                                          VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
+  return DispatchInvoke(kContextDesc, static_cast<IScriptingContext*>(this), id, riid, flags, params, result,
+                        excepInfo, argErr);
+}
+
+HRESULT RecordingScriptingContext::get_Response(IResponse** value) {
+  if (!value) return E_POINTER;
+  *value = response_.Get();
+  if (*value) (*value)->AddRef();
+  return S_OK;
+}
+
+}  // namespace plotvane::platform::asp

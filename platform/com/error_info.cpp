@@ -1,0 +1,133 @@
+#include "platform/com/error_info.h"
+
+#include <atomic>
+
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+
+namespace plotvane::platform::com {
+namespace {
+
+class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IErrorInfo) {
+      *ppv = static_cast<IErrorInfo*>(this);
+    } else if (riid == IID_ICreateErrorInfo) {
+      *ppv = static_cast<ICreateErrorInfo*>(this);
+    } else {
+      *ppv = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+
+  HRESULT GetGUID(GUID* out) override {
+    if (!out) return E_POINTER;
+    *out = guid_;
+    return S_OK;
+  }
+  HRESULT GetSource(BSTR* out) override { return Copy(source_, out); }
+  HRESULT GetDescription(BSTR* out) override { return Copy(description_, out); }
+  HRESULT GetHelpFile(BSTR* out) override { return Copy(helpFile_, out); }
+  HRESULT GetHelpContext(DWORD* out) override {
+    if (!out) return E_POINTER;
+    *out = helpContext_;
+    return S_OK;
+  }
+
+  HRESULT SetGUID(REFGUID guid) override {
+    guid_ = guid;
+    return S_OK;
+  }
+  HRESULT SetSource(LPCOLESTR text) override { return Store(text, &source_); }
+  HRESULT SetDescription(LPCOLESTR text) override { return Store(text, &description_); }
+  HRESULT SetHelpFile(LPCOLESTR text) override { return Store(text, &helpFile_); }
+  HRESULT SetHelpContext(DWORD context) override {
+    helpContext_ = context;
+    return S_OK;
+  }
+
+ private:
+  ~ErrorInfo() = default;
+
+  static HRESULT Copy(const std::u16string& text, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+  }
+  static HRESULT Store(LPCOLESTR text, std::u16string* field) {
+    *field = text ? text : u"";
+    return S_OK;
+  }
+
+  std::atomic<ULONG> refs_{1};
+  GUID guid_;
+  std::u16string source_, description_, helpFile_;
+  DWORD helpContext_ = 0;
+};
+
+// One record per thread.
+thread_local ComPtr<IErrorInfo> t_errorInfo;
+
+}  // namespace
+
+HRESULT CreateErrorInfo(ICreateErrorInfo** out) {
+  if (!out) return E_POINTER;
+  *out = new ErrorInfo;  // starts with the one reference handed out
+  return S_OK;
+}
+
+HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info) {
+  if (reserved != 0) return E_INVALIDARG;
+  t_errorInfo = ComPtr<IErrorInfo>(info);
+  return S_OK;
+}
+
+HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (reserved != 0) return E_INVALIDARG;
+  if (!t_errorInfo) return S_FALSE;
+  *out = t_errorInfo.Detach();
+  return S_OK;
+}
+
+HRESULT SetErrorRecord(const ErrorRecord& record) {
+  ComPtr<ICreateErrorInfo> create;
+  HRESULT hr = CreateErrorInfo(create.Put());
+  if (FAILED(hr)) return hr;
+  create->SetGUID(record.guid);
+  create->SetSource(BStr(record.source).Get());
+  create->SetDescription(BStr(record.description).Get());
+  create->SetHelpFile(BStr(record.helpFile).Get());
+  create->SetHelpContext(record.helpContext);
+  ComPtr<IErrorInfo> info;
+  hr = create.As(&info);
+  if (FAILED(hr)) return hr;
+  return SetErrorInfo(0, info.Get());
+}
+
+bool TakeErrorRecord(ErrorRecord* record) {
+  ComPtr<IErrorInfo> info;
+  if (GetErrorInfo(0, info.Put()) != S_OK || !info) return false;
+  ErrorRecord r;
+  info->GetGUID(&r.guid);
+  BStr text;
+  if (SUCCEEDED(info->GetSource(text.Put()))) r.source = text.Utf8();
+  if (SUCCEEDED(info->GetDescription(text.Put()))) r.description = text.Utf8();
+  if (SUCCEEDED(info->GetHelpFile(text.Put()))) r.helpFile = text.Utf8();
+  info->GetHelpContext(&r.helpContext);
+  if (record) *record = std::move(r);
+  return true;
+}
+
+}  // namespace plotvane::platform::com

@@ -1,0 +1,43 @@
+#include "server/U_Chart.h"
+
+#include "platform/com/ole_error.h"
+
+namespace plotvane {
+
+using platform::asp::IID_IScriptingContext;
+
+void NotYetImplemented(const char* member) {
+  throw com::EOleSysError(std::string(member) + " is not implemented yet", com::E_NOTIMPL);
+}
+
+void TPlotvaneObject::PerPageReset() {
+  FHue = 0;
+  FSaturation = 0;
+  FBrightness = 0;
+  FSeriesColor = "000080";
+  FTextOut.clear();
+  FGray = false;
+  FValueColorEach = false;
+  FSeriesColorEach = false;
+}
+
+void TPlotvaneObject::OnStartPage(com::IUnknown* PlotvaneScriptingContent) {
+  com::ComPtr<platform::asp::IScriptingContext> context;
+  if (!PlotvaneScriptingContent ||
+      com::FAILED(PlotvaneScriptingContent->QueryInterface(IID_IScriptingContext, context.PutVoid())) || !context)
+    throw com::EIntfCastError("Interface not supported");
+  FScriptingContext = std::move(context);
+  PerPageReset();
+}
+
+void TPlotvaneObject::OnEndPage() { FScriptingContext.Reset(); }
+
+std::string TPlotvaneObject::Author() { return kPlotvaneAuthor; }
+
+std::string TPlotvaneObject::Software() { return kPlotvaneSoftware; }
+
+std::string TPlotvaneObject::Website() { return kPlotvaneWebsite; }
+
+std::string TPlotvaneObject::Version() { return kPlotvaneVersion; }
+
+}  // namespace plotvane

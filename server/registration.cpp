@@ -1,0 +1,91 @@
+#include "server/registration.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "platform/com/com_ptr.h"
+#include "platform/com/error_info.h"
+#include "platform/com/ole_error.h"
+#include "platform/com/registry.h"
+#include "server/com_module.h"
+#include "server/member_guard.h"
+#include "server/plotvane_interface.h"
+#include "server/plotvane_type_library.h"
+
+namespace plotvane {
+namespace {
+
+class SystemRegistryTarget final : public RegistryTarget {
+ public:
+  com::HRESULT SetValue(const std::string& key, const std::string& valueName, const std::string& data) override {
+    return com::RegistrySetValue(key, valueName, data);
+  }
+  com::HRESULT DeleteKey(const std::string& key) override { return com::RegistryDeleteKey(key); }
+  com::HRESULT RegisterTypeLib(com::ITypeLib* lib, const std::string& path, const std::string& helpDir) override {
+    return com::RegisterTypeLib(lib, path, helpDir);
+  }
+  com::HRESULT UnRegisterTypeLib(const com::GUID& libId, int major, int minor) override {
+    return com::UnRegisterTypeLib(libId, static_cast<com::WORD>(major), static_cast<com::WORD>(minor), 0,
+                                  com::SYS_LINUX64);
+  }
+};
+
+void SetRegistrationError(const std::string& message) {
+  com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, message, "", 0});
+}
+
+}  // namespace
+
+RegistryTarget& SystemRegistry() {
+  static SystemRegistryTarget target;
+  return target;
+}
+
+com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& target) {
+  try {
+    com::ComPtr<com::ITypeLib> lib;
+    com::OleCheck(CreatePlotvaneTypeLib(lib.Put()));
+    const std::string folder = std::filesystem::path(libraryPath).parent_path().string();
+    if (com::FAILED(target.RegisterTypeLib(lib.Get(), libraryPath, folder)))
+      throw com::EOleRegistrationError("Error registering the type library", com::SELFREG_E_TYPELIB);
+    for (const auto& factory : TComModule::Instance().Factories()) {
+      for (const RegistryEntry& e : factory->RegistryEntries(libraryPath)) {
+        if (com::FAILED(target.SetValue(e.key, e.valueName, e.data)))
+          throw com::EOleRegistrationError("Error creating system registry entry", com::SELFREG_E_CLASS);
+      }
+    }
+    return com::S_OK;
+  } catch (const std::exception& e) {
+    SetRegistrationError(e.what());
+    return com::E_FAIL;
+  }
+}
+
+com::HRESULT UnregisterServer(RegistryTarget& target) {
+  bool failed = false;
+  const com::TypeLibDesc& lib = PlotvaneTypeLibDesc();
+  const com::HRESULT hr = target.UnRegisterTypeLib(lib.guid, lib.majorVersion, lib.minorVersion);
+  failed |= com::FAILED(hr) && hr != com::TYPE_E_LIBNOTREGISTERED;
+  for (const auto& factory : TComModule::Instance().Factories()) {
+    for (const std::string& key : factory->RegistryKeysToDelete()) {
+      const com::HRESULT deleted = target.DeleteKey(key);
+      failed |= com::FAILED(deleted) && deleted != com::REGDB_E_KEYMISSING;
+    }
+  }
+  if (failed) {
+    SetRegistrationError("Error removing system registry entry");
+    return com::E_FAIL;
+  }
+  return com::S_OK;
+}
+
+std::string ModuleFileName() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&ModuleFileName), &info) || !info.dli_fname) return {};
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(info.dli_fname, ec);
+  return ec ? std::string(info.dli_fname) : path.lexically_normal().string();
+}
+
+}  // namespace plotvane

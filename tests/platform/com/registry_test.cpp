@@ -1,0 +1,209 @@
+// The registry: its text form, and the file with its lock and atomic writes.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/com/registry.h"
+#include "tests/platform/com/test_support.h"
+
+namespace plotvane::platform::com {
+namespace {
+
+TEST(RegistryData, KeysKeepOrderAndCaseButMatchWithoutCase) {
+  RegistryData r;
+  r.SetValue("CLSID\\{X}\\InprocServer32", "", "/lib/a.so");
+  r.SetValue("clsid\\{x}\\InprocServer32", "ThreadingModel", "Apartment");
+  r.SetValue("CLSID\\{X}\\inprocserver32", "threadingmodel", "Both");
+  ASSERT_EQ(r.Keys().size(), 3u);
+  EXPECT_EQ(r.Keys()[0].path, "CLSID");
+  EXPECT_EQ(r.Keys()[1].path, "CLSID\\{X}");
+  EXPECT_EQ(r.Keys()[2].path, "CLSID\\{X}\\InprocServer32");
+  ASSERT_EQ(r.Keys()[2].values.size(), 2u);
+  EXPECT_EQ(r.Keys()[2].values[1].name, "ThreadingModel");
+  EXPECT_EQ(*r.GetValue("CLSID\\{X}\\INPROCSERVER32", "THREADINGMODEL"), "Both");
+  EXPECT_EQ(r.GetValue("CLSID\\{X}", "missing"), nullptr);
+
+  r.SetValue("CLSID\\{Y}", "", "y");
+  EXPECT_EQ(r.Subkeys("clsid"), (std::vector<std::string>{"{X}", "{Y}"}));
+  EXPECT_EQ(r.Subkeys(""), (std::vector<std::string>{"CLSID"}));
+  EXPECT_TRUE(r.HasSubkeys("CLSID\\{X}"));
+  EXPECT_FALSE(r.HasSubkeys("CLSID\\{Y}"));
+  EXPECT_TRUE(r.DeleteValue("CLSID\\{Y}", ""));
+  EXPECT_FALSE(r.DeleteValue("CLSID\\{Y}", ""));
+  EXPECT_EQ(r.DeleteTree("Clsid\\{x}"), 2u);
+  EXPECT_TRUE(r.DeleteKey("CLSID\\{Y}"));
+  EXPECT_FALSE(r.DeleteKey("CLSID\\{Y}"));
+  EXPECT_EQ(r.Keys().size(), 1u);
+}
+
+TEST(RegistryData, TextFormRoundTrips) {
+  RegistryData r;
+  r.SetValue("A\\B with blank", "", "/path with blank/lib.so");
+  r.SetValue("A\\B with blank", "quote\"and\\slash", "line\nbreak\rtab\tbell\x07 del\x7f");
+  r.SetValue("中文\\键", "名", "统计图表");
+  r.SetValue("A", "@", "a value named @");
+  r.CreateKey("Empty\\Key]");
+  const std::string text = r.Serialize();
+  RegistryData back;
+  std::string error;
+  ASSERT_TRUE(RegistryData::Parse(text, &back, &error)) << error << "\n" << text;
+  EXPECT_TRUE(back == r) << text;
+  EXPECT_EQ(back.Serialize(), text);
+  // One value per line, whatever the data holds.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
+}
+
+TEST(RegistryData, MalformedTextsAreRefusedWithTheLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "line 1: not a registry file"},
+      {"REGEDIT4\n", "line 1: not a registry file"},
+      {"PLOTVANE REGISTRY 1\n@=\"x\"\n", "line 2: value before any key"},
+      {"PLOTVANE REGISTRY 1\n[A]\n@=\"x\\q\"\n", "line 3: malformed value data"},
+      {"PLOTVANE REGISTRY 1\n[A]\n@=\"x\\x4\"\n", "line 3: malformed value data"},
+      {"PLOTVANE REGISTRY 1\n[A]\n@\"x\"\n", "line 3: '=' expected"},
+      {"PLOTVANE REGISTRY 1\n[A]\n@=\"x\" tail\n", "line 3: malformed value data"},
+      {"PLOTVANE REGISTRY 1\n[A]\n\"name=\"x\"\n", "line 3: '=' expected"},
+      {"PLOTVANE REGISTRY 1\n[A]\n@=\"unterminated\n", "line 3: malformed value data"},
+      {"PLOTVANE REGISTRY 1\n[A]\n[a]\n", "line 3: key listed twice"},
+      {"PLOTVANE REGISTRY 1\n[A]\n\"V\"=\"1\"\n\"v\"=\"2\"\n", "line 4: value listed twice"},
+      {"PLOTVANE REGISTRY 1\n[A\\\\B]\n", "line 2: malformed key path"},
+      {"PLOTVANE REGISTRY 1\n[]\n", "line 2: malformed key path"},
+      {"PLOTVANE REGISTRY 1\n[A\n", "line 2: key line without ']'"},
+      {"PLOTVANE REGISTRY 1\nstray\n", "line 2: value before any key"},
+      {"PLOTVANE REGISTRY 1\n[A]\nstray\n", "line 3: malformed value name"},
+  };
+  for (const auto& c : cases) {
+    RegistryData r;
+    r.SetValue("Kept", "", "unchanged");
+    std::string error;
+    EXPECT_FALSE(RegistryData::Parse(c.text, &r, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    EXPECT_TRUE(r.HasKey("Kept"));
+  }
+  RegistryData r;
+  EXPECT_TRUE(RegistryData::Parse("PLOTVANE REGISTRY 1\r\n\r\n[A]\r\n@=\"x\"\r\n", &r, nullptr));
+  EXPECT_EQ(*r.GetValue("A", ""), "x");
+}
+
+TEST(RegistryData, ValidKeyPaths) {
+  for (const char* good : {"A", "A\\B", "CLSID\\{6B2E94D3}\\InprocServer32", "with blank\\中文"})
+    EXPECT_TRUE(RegistryData::ValidKeyPath(good)) << good;
+  for (const char* bad : {"", "\\A", "A\\", "A\\\\B", "A\nB", "A\tB"})
+    EXPECT_FALSE(RegistryData::ValidKeyPath(bad)) << bad;
+}
+
+TEST(RegistryFile, PathComesFromTheEnvironment) {
+  test::TempRegistry registry;
+  EXPECT_EQ(RegistryFilePath(), registry.Path());
+  unsetenv("PLOTVANE_REGISTRY");
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  setenv("XDG_CONFIG_HOME", "/xdg/config", 1);
+  EXPECT_EQ(RegistryFilePath(), "/xdg/config/plotvane/registry");
+  setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    EXPECT_EQ(RegistryFilePath(), std::string(home) + "/.config/plotvane/registry");
+  }
+  if (oldConfig) {
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+TEST(RegistryFile, ValuesAndKeys) {
+  test::TempRegistry registry;
+  std::string value;
+  EXPECT_EQ(RegistryGetValue("A", "", &value), REGDB_E_KEYMISSING);  // no file yet: empty
+  ASSERT_EQ(RegistrySetValue("A\\B", "", "b"), S_OK);
+  ASSERT_EQ(RegistrySetValue("A\\B", "Named", "n"), S_OK);
+  ASSERT_EQ(RegistryGetValue("a\\b", "named", &value), S_OK);
+  EXPECT_EQ(value, "n");
+  EXPECT_TRUE(RegistryKeyExists("A"));
+  EXPECT_EQ(RegistryDeleteKey("A"), E_ACCESSDENIED);
+  EXPECT_EQ(RegistryDeleteKey("A\\B"), S_OK);
+  EXPECT_EQ(RegistryDeleteKey("A\\B"), REGDB_E_KEYMISSING);
+  EXPECT_EQ(RegistryDeleteKey("A"), S_OK);
+  EXPECT_EQ(RegistryDeleteTree("A"), REGDB_E_KEYMISSING);
+  EXPECT_EQ(RegistrySetValue("A\\\\B", "", "x"), E_INVALIDARG);
+  EXPECT_EQ(RegistrySetValue("", "", "x"), E_INVALIDARG);
+  // Only the registry and its lock remain: no temporary files.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(registry.Dir())) {
+    ++files;
+    EXPECT_TRUE(entry.path().filename() == "registry" || entry.path().filename() == "registry.lock")
+        << entry.path();
+  }
+  EXPECT_EQ(files, 2);
+}
+
+TEST(RegistryFile, ACorruptFileIsNeitherReadNorOverwritten) {
+  test::TempRegistry registry;
+  const std::string junk = "this is not a registry\n";
+  std::ofstream(registry.Path()) << junk;
+  std::string value;
+  EXPECT_EQ(RegistryGetValue("A", "", &value), REGDB_E_READREGDB);
+  EXPECT_EQ(RegistrySetValue("A", "", "x"), REGDB_E_READREGDB);
+  EXPECT_EQ(test::ReadFile(registry.Path()), junk);
+
+  std::ofstream(registry.Path(), std::ios::trunc).flush();  // an empty file is an empty registry
+  EXPECT_EQ(RegistrySetValue("A", "", "x"), S_OK);
+}
+
+TEST(RegistryFile, MissingFoldersAreMadeAndUnwritablePlacesFail) {
+  test::TempRegistry registry;
+  const std::string nested = registry.Dir() + "/one/two/registry";
+  setenv("PLOTVANE_REGISTRY", nested.c_str(), 1);
+  EXPECT_EQ(RegistrySetValue("A", "", "x"), S_OK);
+  EXPECT_TRUE(std::filesystem::exists(nested));
+  const std::string underFile = nested + "/registry";  // a folder path through a regular file
+  setenv("PLOTVANE_REGISTRY", underFile.c_str(), 1);
+  EXPECT_EQ(RegistrySetValue("A", "", "x"), REGDB_E_WRITEREGDB);
+  setenv("PLOTVANE_REGISTRY", registry.Dir().c_str(), 1);  // a folder is no registry file
+  std::string value;
+  EXPECT_EQ(RegistryGetValue("A", "", &value), REGDB_E_READREGDB);
+}
+
+TEST(RegistryFile, ProcessesWritingAtOnceLoseNothing) {
+  test::TempRegistry registry;
+  constexpr int kProcesses = 8;
+  constexpr int kValues = 20;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int v = 0; v < kValues; ++v) {
+        ok &= SUCCEEDED(RegistrySetValue("Writer" + std::to_string(p) + "\\Key" + std::to_string(v), "",
+                                         std::to_string(p * 1000 + v)));
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) EXPECT_EQ(test::WaitProgram(pid), 0);
+  RegistryData r;
+  ASSERT_EQ(RegistryRead(&r), S_OK);
+  for (int p = 0; p < kProcesses; ++p) {
+    for (int v = 0; v < kValues; ++v) {
+      const std::string* value = r.GetValue("Writer" + std::to_string(p) + "\\Key" + std::to_string(v), "");
+      ASSERT_NE(value, nullptr) << p << " " << v;
+      EXPECT_EQ(*value, std::to_string(p * 1000 + v));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plotvane::platform::com
