@@ -304,29 +304,42 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   // Iteration k paints, in the colour of step min(k, H) + min(k, W), the
   // column x = Left + min(k, W) from the start row to the current row, and
   // (while rows remain) the next row from Left, min(k, W) + 1 wide. The
-  // start corner has step 0. Iterations that cannot reach the visible
-  // part are skipped.
+  // start corner has step 0. Only iterations whose column or row can reach
+  // the visible part are run: the columns of [fromX, toX) and the rows of
+  // [fromY, toY).
   const std::int64_t fromX = v.Left - static_cast<std::int64_t>(R.Left);
+  const std::int64_t toX = v.Right - static_cast<std::int64_t>(R.Left);
   const std::int64_t fromY = FromTop ? v.Top - static_cast<std::int64_t>(R.Top)
                                      : static_cast<std::int64_t>(R.Bottom) - v.Bottom;
-  const std::int64_t toX = v.Right - static_cast<std::int64_t>(R.Left);
   const std::int64_t toY = FromTop ? v.Bottom - static_cast<std::int64_t>(R.Top)
                                    : static_cast<std::int64_t>(R.Bottom) - v.Top;
-  const std::int64_t kFirst = std::max<std::int64_t>(0, std::min(fromX, fromY));
-  const std::int64_t kEnd = std::min(std::max(w, h), std::max(toX, toY));
-  for (std::int64_t k = kFirst; k < kEnd; ++k) {
-    const std::int64_t i = std::min(k, h), j = std::min(k, w);
-    const TColor c = GradientStepColor(First, Second, static_cast<int>(std::min<std::int64_t>(i + j, n)), n, 50);
-    const int x = SatAdd(R.Left, j);
-    if (FromTop) {
-      const int y = SatAdd(R.Top, i);
-      FillBand(Intersect(TRect{x, R.Top, SatAdd(x, 1), y}, v), c);
-      if (i < h) FillBand(Intersect(TRect{R.Left, y, SatAdd(x, 1), SatAdd(y, 1)}, v), c);
-    } else {
-      const int y = SatAdd(R.Bottom, -i);
-      FillBand(Intersect(TRect{x, y, SatAdd(x, 1), R.Bottom}, v), c);
-      if (i < h) FillBand(Intersect(TRect{R.Left, SatAdd(y, -1), SatAdd(x, 1), y}, v), c);
+  const std::int64_t kEnd = std::max(w, h);
+  auto run = [&](std::int64_t kFrom, std::int64_t kTo) {
+    for (std::int64_t k = std::max<std::int64_t>(0, kFrom); k < std::min(kTo, kEnd); ++k) {
+      const std::int64_t i = std::min(k, h), j = std::min(k, w);
+      const TColor c = GradientStepColor(First, Second, static_cast<int>(std::min<std::int64_t>(i + j, n)), n, 50);
+      const int x = SatAdd(R.Left, j);
+      if (FromTop) {
+        const int y = SatAdd(R.Top, i);
+        FillBand(Intersect(TRect{x, R.Top, SatAdd(x, 1), y}, v), c);
+        if (i < h) FillBand(Intersect(TRect{R.Left, y, SatAdd(x, 1), SatAdd(y, 1)}, v), c);
+      } else {
+        const int y = SatAdd(R.Bottom, -i);
+        FillBand(Intersect(TRect{x, y, SatAdd(x, 1), R.Bottom}, v), c);
+        if (i < h) FillBand(Intersect(TRect{R.Left, SatAdd(y, -1), SatAdd(x, 1), y}, v), c);
+      }
     }
+  };
+  // In iteration order, so that a later iteration still paints over an
+  // earlier one.
+  if (fromY <= toX && fromX <= toY) {
+    run(std::min(fromX, fromY), std::max(toX, toY));
+  } else if (fromX < fromY) {
+    run(fromX, toX);
+    run(fromY, toY);
+  } else {
+    run(fromY, toY);
+    run(fromX, toX);
   }
 }
 
@@ -355,6 +368,10 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   const std::int64_t vy1 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Top : v.Bottom - static_cast<std::int64_t>(R.Top);
   const std::int64_t sFirst = std::max<std::int64_t>(0, vx0 + vy0 - 2);
   const std::int64_t sEnd = std::min<std::int64_t>(t, vx1 + vy1 + 2);
+  // Each line reaches one pixel past both of its edge points, so that the
+  // pixels on the edges get their own line's colour; the clip keeps the
+  // fill inside the rectangle.
+  ClipToRect(R);
   TColor last = clNone;
   for (std::int64_t s = sFirst; s < sEnd; ++s) {
     const TColor c = GradientStepColor(First, Second, static_cast<int>(n * s / t), static_cast<int>(n), 50);
@@ -369,12 +386,14 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
     if (Up) {
       p1 = s <= h ? TPoint{R.Left, SatAdd(R.Bottom, -s)} : TPoint{SatAdd(R.Left, s - h), R.Top};
       p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Bottom} : TPoint{R.Right, SatAdd(R.Bottom, -(s - w))};
+      DrawLine(SatAdd(p1.X, -1), SatAdd(p1.Y, -1), SatAdd(p2.X, 1), SatAdd(p2.Y, 1));
     } else {
       p1 = s <= h ? TPoint{R.Left, SatAdd(R.Top, s)} : TPoint{SatAdd(R.Left, s - h), R.Bottom};
       p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Top} : TPoint{R.Right, SatAdd(R.Top, s - w)};
+      DrawLine(SatAdd(p1.X, -1), SatAdd(p1.Y, 1), SatAdd(p2.X, 1), SatAdd(p2.Y, -1));
     }
-    DrawLine(p1.X, p1.Y, p2.X, p2.Y);
   }
+  RemoveClip();
   pen.Assign(saved);
 }
 
