@@ -13,10 +13,11 @@
 
 namespace plotvane::rastertest {
 
-struct RasterChart {
+template <class Canvas>
+struct BasicRasterChart {
   TBitmap screen{8, 8};
   TView3DOptions options;
-  TDezCanvas3D canvas;
+  Canvas canvas;
 
   // Starts a buffered chart of Width x Height, reset to the defaults, with
   // the projection centred on the whole picture and MaxDepth deep.
@@ -35,6 +36,8 @@ struct RasterChart {
     canvas.Pen().SetStyle(psClear);
   }
 };
+
+using RasterChart = BasicRasterChart<TDezCanvas3D>;
 
 // Darkest channel: 255 untouched white, 0 full ink.
 inline int Ink(const TBitmap& B, int X, int Y) {
