@@ -1,6 +1,7 @@
 // TDezCanvas3D: 2D shapes, lines, pictures, ring slices and gradient fills.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -150,7 +151,7 @@ void TDezCanvas3D::FillBand(const TRect& R, TColor Color) {
   if (IsEmpty(R)) return;
   if (CanvasHasDCBrushColor()) {
     // One device brush whose colour changes: no brush objects per band.
-    if (gdi::DeviceContext* dc = GetHandle()) {
+    if (gdi::DeviceContext* dc = bandDC_ ? bandDC_ : GetHandle()) {
       gdi::LogBrush brush;
       brush.Kind = gdi::BrushKind::Solid;
       brush.Color = Color;
@@ -192,6 +193,7 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
   const TBrushStyle oldStyle = brush.Style();
   const auto oldPattern = brush.Bitmap();
 
+  bandDC_ = GetHandle();
   switch (Direction) {
     case gdTopBottom:
     case gdBottomTop:
@@ -213,6 +215,7 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
     case gdRadial:
       break;
   }
+  bandDC_ = nullptr;
 
   if (!CanvasHasDCBrushColor()) {
     if (oldPattern) brush.SetBitmap(oldPattern);
@@ -347,54 +350,33 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
   const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
   const TRect v = VisiblePart(R);
-  if (w < 0 || h < 0 || IsEmpty(v)) return;
+  if (w <= 0 || h <= 0 || IsEmpty(v)) return;
   const std::int64_t t = w + h;
-  if (t <= 0) return;
   const std::int64_t n = std::max<std::int64_t>(1, std::min<std::int64_t>(255, t - 1));
-  TPen& pen = Pen();
-  TPen saved;
-  saved.Assign(pen);
-  pen.SetWidth(1);
-  pen.SetStyle(psSolid);
-  pen.SetMode(pmCopy);
-  pen.ClearHandle();
-  // Line s joins the two edge points s pixels from the start corner: the
-  // pixels with (x - Left) + (y - Top) = s going down, or (x - Left) +
-  // (Bottom - y) = s going up. Lines that cannot touch the visible part
-  // (with a pixel to spare for smoothing) are skipped.
-  const std::int64_t vx0 = v.Left - static_cast<std::int64_t>(R.Left);
-  const std::int64_t vx1 = v.Right - static_cast<std::int64_t>(R.Left);
-  const std::int64_t vy0 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Bottom : v.Top - static_cast<std::int64_t>(R.Top);
-  const std::int64_t vy1 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Top : v.Bottom - static_cast<std::int64_t>(R.Top);
-  const std::int64_t sFirst = std::max<std::int64_t>(0, vx0 + vy0 - 2);
-  const std::int64_t sEnd = std::min<std::int64_t>(t, vx1 + vy1 + 2);
-  // Each line reaches one pixel past both of its edge points, so that the
-  // pixels on the edges get their own line's colour; the clip keeps the
-  // fill inside the rectangle.
-  ClipToRect(R);
-  TColor last = clNone;
-  for (std::int64_t s = sFirst; s < sEnd; ++s) {
-    const TColor c = GradientStepColor(First, Second, static_cast<int>(n * s / t), static_cast<int>(n), 50);
-    if (c != last) {
-      pen.SetColor(c);
-      last = c;
-    }
-    // First point: along the left edge, then along the far horizontal
-    // edge. Second point: along the near horizontal edge, then along the
-    // right edge.
-    TPoint p1, p2;
-    if (Up) {
-      p1 = s <= h ? TPoint{R.Left, SatAdd(R.Bottom, -s)} : TPoint{SatAdd(R.Left, s - h), R.Top};
-      p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Bottom} : TPoint{R.Right, SatAdd(R.Bottom, -(s - w))};
-      DrawLine(SatAdd(p1.X, -1), SatAdd(p1.Y, -1), SatAdd(p2.X, 1), SatAdd(p2.Y, 1));
-    } else {
-      p1 = s <= h ? TPoint{R.Left, SatAdd(R.Top, s)} : TPoint{SatAdd(R.Left, s - h), R.Bottom};
-      p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Top} : TPoint{R.Right, SatAdd(R.Top, s - w)};
-      DrawLine(SatAdd(p1.X, -1), SatAdd(p1.Y, 1), SatAdd(p2.X, 1), SatAdd(p2.Y, -1));
+  std::array<TColor, 256> colors;
+  for (std::int64_t i = 0; i <= n; ++i) {
+    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, static_cast<int>(i), static_cast<int>(n), 50);
+  }
+  // Line s runs at 45 degrees through the pixels s steps from the start
+  // corner: (x - Left) + (y - Top) = s going down, (x - Left) + (Bottom - 1
+  // - y) = s going up, and takes the colour of step N * s div T. Those
+  // pixels are painted exactly, row by row in runs of one colour, which is
+  // what one-pixel lines at 45 degrees cover, without the cost of drawing
+  // each line.
+  for (int y = v.Top; y < v.Bottom; ++y) {
+    std::int64_t s = (static_cast<std::int64_t>(v.Left) - R.Left) +
+                     (Up ? static_cast<std::int64_t>(R.Bottom) - 1 - y : static_cast<std::int64_t>(y) - R.Top);
+    int x = v.Left;
+    while (x < v.Right) {
+      const std::int64_t index = n * s / t;
+      // The first s of the next step.
+      const std::int64_t next = ((index + 1) * t + n - 1) / n;
+      const int len = static_cast<int>(std::min<std::int64_t>(next - s, static_cast<std::int64_t>(v.Right) - x));
+      FillBand(TRect{x, y, x + len, y + 1}, colors[static_cast<std::size_t>(std::min<std::int64_t>(index, n))]);
+      x += len;
+      s += len;
     }
   }
-  RemoveClip();
-  pen.Assign(saved);
 }
 
 }  // namespace plotvane

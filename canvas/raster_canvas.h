@@ -238,6 +238,8 @@ class TDezCanvas3D : public TCanvas3D {
   int textAlign_ = 0;
   // Scratch storage for projected polygons.
   std::vector<TPoint> scratch_;
+  // The device a gradient paints its bands on, while it runs.
+  platform::gdi::DeviceContext* bandDC_ = nullptr;
 };
 
 }  // namespace plotvane
