@@ -3,7 +3,6 @@
 // pixel probes, for the raster canvas tests.
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,21 +63,6 @@ inline int CountInked(const TBitmap& B) {
   int n = 0;
   for (int y = 0; y < B.Height(); ++y)
     for (int x = 0; x < B.Width(); ++x) n += Inked(B, x, y);
-  return n;
-}
-
-// Pixels of two same-size pictures whose largest channel difference
-// exceeds Tolerance.
-inline int CountDifferent(const TBitmap& A, const TBitmap& B, int Tolerance = 0) {
-  if (A.Width() != B.Width() || A.Height() != B.Height()) return -1;
-  int n = 0;
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x) {
-      const TColor a = A.Pixel(x, y), b = B.Pixel(x, y);
-      const int d = std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
-                              std::abs(GetBValue(a) - GetBValue(b))});
-      n += d > Tolerance;
-    }
   return n;
 }
 

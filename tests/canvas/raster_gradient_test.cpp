@@ -8,11 +8,12 @@
 
 #include "canvas/DezCanvas.h"
 #include "tests/canvas/raster_fixture.h"
+#include "tests/support/picture_compare.h"
 
 namespace plotvane {
 namespace {
 
-using rastertest::CountDifferent;
+using plotvane::testing::PicturesMatch;
 using rastertest::RasterChart;
 
 int Red(TColor c) { return GetRValue(c); }
@@ -231,7 +232,7 @@ TEST(RasterGradient, DeviceBrushAndPlainBrushesPaintAlike) {
     device.canvas.FillGradient(r, clYellow, clNavy, static_cast<TGradientDirection>(d), d == gdTopBottom ? 30 : 50);
   }
   DezCanvasFinalize();
-  EXPECT_EQ(CountDifferent(plain.Pixels(), device.Pixels()), 0);
+  EXPECT_TRUE(PicturesMatch("gradient_brushes", plain.Pixels(), device.Pixels(), 0, 0));
 }
 
 TEST(RasterGradient, HugeRectanglesPaintOnlyWhatShows) {

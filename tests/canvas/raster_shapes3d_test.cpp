@@ -9,12 +9,13 @@
 
 #include "canvas/DezCanvas.h"
 #include "tests/canvas/raster_fixture.h"
+#include "tests/support/picture_compare.h"
 
 namespace plotvane {
 namespace {
 
 using rastertest::BasicRasterChart;
-using rastertest::CountDifferent;
+using plotvane::testing::PicturesMatch;
 using rastertest::Inked;
 using rastertest::InkBounds;
 using rastertest::RasterChart;
@@ -129,7 +130,8 @@ TEST(RasterCone, CylinderIsConeAtOneHundredPercent) {
     }
     cylinder.canvas.Cylinder(vertical, 60, 40, 140, 160, 0, 40, true);
     cone.canvas.Cone(vertical, 60, 40, 140, 160, 0, 40, true, 100);
-    EXPECT_EQ(CountDifferent(cylinder.Pixels(), cone.Pixels()), 0) << vertical;
+    EXPECT_TRUE(PicturesMatch(vertical ? "cylinder_vertical" : "cylinder_horizontal", cylinder.Pixels(),
+                              cone.Pixels(), 0, 0));
     ASSERT_EQ(cylinder.canvas.polygons.size(), cone.canvas.polygons.size());
     for (std::size_t i = 0; i < cone.canvas.polygons.size(); ++i) {
       EXPECT_EQ(cylinder.canvas.polygons[i].points, cone.canvas.polygons[i].points);

@@ -7,11 +7,12 @@
 
 #include "canvas/DezCanvas.h"
 #include "tests/canvas/raster_fixture.h"
+#include "tests/support/picture_compare.h"
 
 namespace plotvane {
 namespace {
 
-using rastertest::CountDifferent;
+using plotvane::testing::PicturesMatch;
 using rastertest::CountInked;
 using rastertest::Inked;
 using rastertest::InkBounds;
@@ -191,9 +192,9 @@ TEST(RasterText, RotationReducesWholeTurns) {
     return chart;
   };
   const auto a450 = draw(450), a90 = draw(90), a360 = draw(360), a0 = draw(0), a720 = draw(720);
-  EXPECT_EQ(CountDifferent(a450->Pixels(), a90->Pixels()), 0);
-  EXPECT_EQ(CountDifferent(a360->Pixels(), a0->Pixels()), 0);
-  EXPECT_EQ(CountDifferent(a720->Pixels(), a0->Pixels()), 0);
+  EXPECT_TRUE(PicturesMatch("text_450", a90->Pixels(), a450->Pixels(), 0, 0));
+  EXPECT_TRUE(PicturesMatch("text_360", a0->Pixels(), a360->Pixels(), 0, 0));
+  EXPECT_TRUE(PicturesMatch("text_720", a0->Pixels(), a720->Pixels(), 0, 0));
   // 90 degrees counter-clockwise: the text runs upwards from its origin.
   const TRect up = InkBounds(a90->Pixels());
   EXPECT_GT(up.Bottom - up.Top, up.Right - up.Left);
