@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "canvas/DezConst.h"
 #include "canvas/default_font.h"
 
 namespace plotvane {
@@ -40,7 +41,14 @@ void DezCanvasInitialize(std::string_view DefaultFontSizeText, std::string_view 
   gInitialized = true;
 }
 
-void DezCanvasInitialize() { DezCanvasInitialize(kStandardFontSizeText, kStandardFontNameText); }
+void DezCanvasInitialize() {
+  // The message table starts first; a canvas used on its own (tests, tools)
+  // finds it empty and takes the standard texts.
+  const std::string& size = DezMsg(DezMessage::DefaultFontSize);
+  const std::string& name = DezMsg(DezMessage::DefaultFontName);
+  DezCanvasInitialize(size.empty() ? std::string_view(kStandardFontSizeText) : std::string_view(size),
+                      name.empty() ? std::string_view(kStandardFontNameText) : std::string_view(name));
+}
 
 void DezCanvasFinalize() {
   std::lock_guard lock(UnitMutex());

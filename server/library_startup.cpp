@@ -3,6 +3,9 @@
 #include <iterator>
 #include <mutex>
 
+#include "canvas/DezCanvas.h"
+#include "canvas/DezConst.h"
+#include "engine/DezProcs.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
@@ -11,9 +14,9 @@ namespace {
 // The units in the order their start-up steps run. Units that are not part
 // of the build yet keep their slots as comments.
 constexpr UnitStep kUnitSteps[] = {
-    // {"message table", DezConstInitialize, DezConstFinalize},        canvas/DezConst.h
-    // {"panel unit", DezProcsInitialize, DezProcsFinalize},           engine/DezProcs.h
-    // {"canvas unit", DezCanvasInitialize, DezCanvasFinalize},        canvas/DezCanvas.h
+    {"message table", DezConstInitialize, DezConstFinalize},
+    {"panel unit", DezProcsInitialize, DezProcsFinalize},
+    {"canvas unit", [] { DezCanvasInitialize(); }, DezCanvasFinalize},
     // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
     // {"VML export", DezExportInitialize, DezExportFinalize},         server/DezExport.h
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas/DezCanvas.h"
+#include "canvas/DezConst.h"
+
 #include "server/com_module.h"
 #include "server/library_startup.h"
 #include "tests/server/server_test_support.h"
@@ -129,6 +132,23 @@ TEST(StartupSequence, TheLibraryRegistersItsFactoryLast) {
   EXPECT_EQ(TComModule::Instance().Factories().size(), 1u);
   LibraryShutdown();
   EXPECT_TRUE(TComModule::Instance().Factories().empty());
+}
+
+TEST(StartupSequence, MessageTableComesFirstAndFeedsTheCanvasFont) {
+  std::vector<std::string> names;
+  for (const auto& step : LibraryUnitSteps()) names.emplace_back(step.name);
+  ASSERT_GE(names.size(), 4u);
+  EXPECT_EQ(names[0], "message table");
+  EXPECT_EQ(names[1], "panel unit");
+  EXPECT_EQ(names[2], "canvas unit");
+
+  LibraryStartup();
+  EXPECT_EQ(DezMsg(DezMessage::DefaultFontName), "Arial");
+  EXPECT_EQ(DefaultFontName(), "Arial");
+  EXPECT_EQ(DefaultFontSize(), 8);
+  LibraryShutdown();
+  EXPECT_TRUE(DezMsg(DezMessage::DefaultFontName).empty());
+  EXPECT_FALSE(DezCanvasInitialized());
 }
 
 }  // namespace
