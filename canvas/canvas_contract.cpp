@@ -123,7 +123,6 @@ void TDezCanvas::ApplyPenColor(const TPen& Pen, TColor Color) {
     }
   }
   canvasPen.Assign(Pen);
-  canvasPen.ClearHandle();
   canvasPen.SetColor(Color);
 }
 

@@ -262,7 +262,7 @@ class TCanvas3D : public TDezCanvas {
   // Pie or donut slice with thickness; angles in radians.
   virtual void Pie3D(int XCenter, int YCenter, int XRadius, int YRadius, int Z0, int Z1, double StartAngle,
                      double EndAngle, bool DarkSides, bool DrawSides, int DonutPercent,
-                     TCustomDezGradient* Gradient) = 0;
+                     const TCustomDezGradient* Gradient) = 0;
   // Face swept by P0-P1 from Z0 to Z1.
   virtual void PlaneAlongDepth(const TPoint& P0, const TPoint& P1, int Z0, int Z1) = 0;
   virtual void Plane3D(const TPoint& P0, const TPoint& P1, const TPoint& P2, const TPoint& P3, int Z) = 0;

@@ -72,6 +72,7 @@ bool TDezShadow::PrepareDraw(TCanvas3D& Canvas, const TRect& Rect, int Z) {
   Canvas.Brush().SetColor(color_);
   Canvas.Brush().SetStyle(bsSolid);
   Canvas.Pen().SetStyle(psClear);
+  Canvas.Pen().ClearHandle();
   if (transparency_ > 0) {
     const TRect moved{Rect.Left + horizSize_, Rect.Top + vertSize_, Rect.Right + horizSize_,
                       Rect.Bottom + vertSize_};

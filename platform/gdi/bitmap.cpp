@@ -1,0 +1,161 @@
+// TBitmap: storage, checked pixel access, block copies and the BMP form.
+
+#include "platform/gdi/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/exception.h"
+#include "platform/gdi/bmp_format.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/device_types.h"
+
+namespace plotvane {
+
+namespace {
+
+TBitmapPixel PixelOf(TColor color) {
+  const TColor c = platform::gdi::ColorToRGB(color);
+  return TBitmapPixel{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                      static_cast<std::uint8_t>(c), 0};
+}
+
+void CheckSize(int width, int height) {
+  if (width > TBitmap::MaxDimension || height > TBitmap::MaxDimension ||
+      static_cast<std::int64_t>(width) * height > TBitmap::MaxPixels) {
+    throw EOutOfResources("Not enough storage is available to process this command");
+  }
+}
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+
+TBitmap::TBitmap(const TBitmap& other)
+    : TGraphic(), width_(other.width_), height_(other.height_), dpiX_(other.dpiX_), dpiY_(other.dpiY_),
+      pixels_(other.pixels_) {
+  SetTransparent(other.Transparent());
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this != &other) {
+    ReleaseCanvasHandle();
+    width_ = other.width_;
+    height_ = other.height_;
+    dpiX_ = other.dpiX_;
+    dpiY_ = other.dpiY_;
+    pixels_ = other.pixels_;
+    Changed();
+  }
+  return *this;
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::ReleaseCanvasHandle() {
+  if (canvas_) canvas_->ReleaseHandle();
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == width_ && height == height_) return;
+  CheckSize(width, height);
+  ReleaseCanvasHandle();
+  std::vector<TBitmapPixel> next(static_cast<std::size_t>(width) * height, TBitmapPixel{255, 255, 255, 0});
+  const int cw = std::min(width, width_), ch = std::min(height, height_);
+  for (int y = 0; y < ch; ++y) {
+    std::memcpy(next.data() + static_cast<std::size_t>(y) * width, ScanLine(y), sizeof(TBitmapPixel) * cw);
+  }
+  pixels_ = std::move(next);
+  width_ = width;
+  height_ = height;
+  Changed();
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return platform::gdi::ClrInvalid;
+  const TBitmapPixel& p = ScanLine(y)[x];
+  return static_cast<TColor>(p.R) | (static_cast<TColor>(p.G) << 8) | (static_cast<TColor>(p.B) << 16);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ScanLine(y)[x] = PixelOf(color);
+}
+
+void TBitmap::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), PixelOf(color)); }
+
+void TBitmap::FillRect(const TRect& rect, TColor color) {
+  const int l = std::max(0, rect.Left), r = std::min(width_, rect.Right);
+  const int t = std::max(0, rect.Top), b = std::min(height_, rect.Bottom);
+  if (l >= r || t >= b) return;
+  const TBitmapPixel p = PixelOf(color);
+  for (int y = t; y < b; ++y) std::fill(ScanLine(y) + l, ScanLine(y) + r, p);
+}
+
+void TBitmap::CopyBlock(TBitmap& dest, int destX, int destY, const TBitmap& source, const TRect& srcRect) {
+  long long sx = srcRect.Left, sy = srcRect.Top;
+  long long w = static_cast<long long>(srcRect.Right) - srcRect.Left;
+  long long h = static_cast<long long>(srcRect.Bottom) - srcRect.Top;
+  long long dx = destX, dy = destY;
+  // Clip to the source, then to the destination, moving both origins.
+  auto clip = [&](long long& a, long long& b, long long& len, long long limitA, long long limitB) {
+    if (a < 0) { b -= a; len += a; a = 0; }
+    if (b < 0) { a -= b; len += b; b = 0; }
+    len = std::min({len, limitA - a, limitB - b});
+  };
+  clip(sx, dx, w, source.width_, dest.width_);
+  clip(sy, dy, h, source.height_, dest.height_);
+  if (w <= 0 || h <= 0) return;
+  const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(TBitmapPixel);
+  const bool upward = &dest == &source && dy > sy;
+  for (long long i = 0; i < h; ++i) {
+    const long long row = upward ? h - 1 - i : i;
+    std::memmove(dest.ScanLine(static_cast<int>(dy + row)) + dx,
+                 source.ScanLine(static_cast<int>(sy + row)) + sx, bytes);
+  }
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(*this);
+  return *canvas_;
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const {
+  if (Empty()) return;
+  canvas.Handle().StretchBlt(rect, *this, TRect{0, 0, width_, height_});
+}
+
+std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
+
+void TBitmap::Assign(const TPersistent& Source) {
+  if (auto* b = dynamic_cast<const TBitmap*>(&Source)) {
+    *this = *b;
+    return;
+  }
+  if (auto* g = dynamic_cast<const TGraphic*>(&Source)) {
+    TBitmap copy(g->Width(), g->Height());
+    if (!copy.Empty()) g->Draw(copy.Canvas(), TRect{0, 0, copy.Width(), copy.Height()});
+    *this = copy;
+    return;
+  }
+  TGraphic::Assign(Source);
+}
+
+void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
+  platform::gdi::DecodedBmp decoded = platform::gdi::DecodeBmp(data, size);
+  ReleaseCanvasHandle();
+  width_ = decoded.Width;
+  height_ = decoded.Height;
+  dpiX_ = decoded.DpiX;
+  dpiY_ = decoded.DpiY;
+  pixels_ = std::move(decoded.Pixels);
+  Changed();
+}
+
+std::vector<std::uint8_t> TBitmap::SaveToBytes() const { return platform::gdi::EncodeBmp(*this); }
+
+}  // namespace plotvane

@@ -1,0 +1,28 @@
+#pragma once
+// The BMP file form of a bitmap: encoding to 24 bits per pixel and a
+// bounded, checked decoder for the common variants.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/bitmap.h"
+
+namespace plotvane::platform::gdi {
+
+// Pixels top row first, as TBitmap keeps them.
+struct DecodedBmp {
+  int Width = 0;
+  int Height = 0;
+  int DpiX = 96;
+  int DpiY = 96;
+  std::vector<TBitmapPixel> Pixels;
+};
+
+// Throws EInvalidGraphic for anything malformed, truncated or larger than
+// TBitmap's limits.
+DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size);
+
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
+
+}  // namespace plotvane::platform::gdi

@@ -1,0 +1,200 @@
+// TGraphic file access, TPicture and the registry of picture file formats.
+
+#include "platform/gdi/picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+#include "platform/base/exception.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+
+namespace plotvane {
+
+namespace {
+
+// Largest picture file we read whole into memory.
+constexpr std::streamoff kMaxFileSize = std::streamoff{1} << 30;
+
+std::string LowerExtension(const std::string& fileName) {
+  const auto slash = fileName.find_last_of('/');
+  const auto dot = fileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = fileName.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+std::string Lower(std::string s) {
+  if (!s.empty() && s.front() == '.') s.erase(0, 1);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+struct Format {
+  std::string description;
+  TGraphicFactory factory;
+};
+
+struct Registry {
+  std::mutex lock;
+  std::map<std::string, Format> formats;
+  Registry() {
+    formats["bmp"] = Format{"Bitmaps", [] { return std::make_unique<TBitmap>(); }};
+  }
+};
+
+Registry& Formats() {
+  static Registry registry;
+  return registry;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxFileSize) throw EReadError("Cannot read file \"" + fileName + "\"");
+  in.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) {
+    throw EReadError("Cannot read file \"" + fileName + "\"");
+  }
+  return data;
+}
+
+// Whole or not at all: a temporary file beside the target, then a rename.
+void WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& data) {
+  const std::string temp = fileName + ".tmp" + std::to_string(::getpid()) + "_" +
+                           std::to_string(reinterpret_cast<std::uintptr_t>(&data));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\"");
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temp.c_str());
+      throw EWriteError("Cannot write file \"" + fileName + "\"");
+    }
+  }
+  if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
+    std::remove(temp.c_str());
+    throw EFCreateError("Cannot create file \"" + fileName + "\"");
+  }
+}
+
+}  // namespace
+
+void TGraphic::LoadFromFile(const std::string& fileName) {
+  const std::vector<std::uint8_t> data = ReadWholeFile(fileName);
+  LoadFromBytes(data.data(), data.size());
+}
+
+void TGraphic::SaveToFile(const std::string& fileName) const { WriteWholeFile(fileName, SaveToBytes()); }
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+void TPicture::Hook() {
+  if (graphic_) graphic_->OnChange = [this](TObject*) { Changed(); };
+}
+
+void TPicture::SetGraphic(const TGraphic* value) {
+  SetGraphic(value ? value->Clone() : std::unique_ptr<TGraphic>());
+}
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> value) {
+  graphic_ = std::move(value);
+  Hook();
+  Changed();
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return *b;
+  graphic_ = std::make_unique<TBitmap>();
+  Hook();
+  Changed();
+  return static_cast<TBitmap&>(*graphic_);
+}
+
+std::shared_ptr<TBitmap> TPicture::ToBitmap() const {
+  if (!graphic_ || graphic_->Empty()) return nullptr;
+  if (auto* b = dynamic_cast<const TBitmap*>(graphic_.get())) return std::make_shared<TBitmap>(*b);
+  auto bitmap = std::make_shared<TBitmap>(graphic_->Width(), graphic_->Height());
+  graphic_->Draw(bitmap->Canvas(), TRect{0, 0, bitmap->Width(), bitmap->Height()});
+  return bitmap;
+}
+
+int TPicture::Width() const { return graphic_ ? graphic_->Width() : 0; }
+int TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
+bool TPicture::Empty() const { return !graphic_ || graphic_->Empty(); }
+
+void TPicture::Assign(const TPersistent& Source) {
+  if (auto* p = dynamic_cast<const TPicture*>(&Source)) {
+    SetGraphic(p->graphic_.get());
+    return;
+  }
+  if (auto* g = dynamic_cast<const TGraphic*>(&Source)) {
+    SetGraphic(g);
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TPicture::LoadFromFile(const std::string& fileName) {
+  const std::string ext = LowerExtension(fileName);
+  std::unique_ptr<TGraphic> graphic = CreateForExtension(ext);
+  if (!graphic) throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+  graphic->LoadFromFile(fileName);
+  SetGraphic(std::move(graphic));
+}
+
+void TPicture::SaveToFile(const std::string& fileName) const {
+  if (graphic_) graphic_->SaveToFile(fileName);
+}
+
+void TPicture::RegisterFileFormat(const std::string& extension, const std::string& description,
+                                  TGraphicFactory factory) {
+  Registry& r = Formats();
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.formats[Lower(extension)] = Format{description, std::move(factory)};
+}
+
+void TPicture::UnregisterFileFormat(const std::string& extension) {
+  Registry& r = Formats();
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.formats.erase(Lower(extension));
+}
+
+std::unique_ptr<TGraphic> TPicture::CreateForExtension(const std::string& extension) {
+  TGraphicFactory factory;
+  {
+    Registry& r = Formats();
+    std::lock_guard<std::mutex> guard(r.lock);
+    auto it = r.formats.find(Lower(extension));
+    if (it == r.formats.end()) return nullptr;
+    factory = it->second.factory;
+  }
+  return factory ? factory() : nullptr;
+}
+
+std::vector<std::string> TPicture::RegisteredExtensions() {
+  Registry& r = Formats();
+  std::lock_guard<std::mutex> guard(r.lock);
+  std::vector<std::string> out;
+  for (const auto& [ext, format] : r.formats) out.push_back(ext);
+  return out;
+}
+
+}  // namespace plotvane

@@ -1,0 +1,478 @@
+// Rasterising over cairo. The bitmap's rows are a cairo RGB24 image (blue,
+// green, red, unused bytes on little-endian machines), so cairo draws
+// straight into the bitmap. Raster operations other than copy are done in
+// our own loop through a one-bit-per-pixel coverage mask, since cairo has no
+// binary raster operations.
+
+#include "platform/gdi/raster.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/bitmap.h"
+
+namespace plotvane::platform::gdi {
+
+static_assert(std::endian::native == std::endian::little,
+              "TBitmapPixel mirrors cairo's RGB24 layout on little-endian machines");
+
+namespace {
+
+// cairo objects released at scope exit.
+struct SurfaceRef {
+  cairo_surface_t* s = nullptr;
+  ~SurfaceRef() { if (s) cairo_surface_destroy(s); }
+};
+struct ContextRef {
+  cairo_t* c = nullptr;
+  ~ContextRef() { if (c) cairo_destroy(c); }
+};
+struct PatternRef {
+  cairo_pattern_t* p = nullptr;
+  ~PatternRef() { if (p) cairo_pattern_destroy(p); }
+};
+
+double Red(TColor c) { return (c & 0xFF) / 255.0; }
+double Green(TColor c) { return ((c >> 8) & 0xFF) / 255.0; }
+double Blue(TColor c) { return ((c >> 16) & 0xFF) / 255.0; }
+
+cairo_surface_t* SurfaceOf(const TBitmap& bitmap) {
+  // cairo only reads a source surface; the bitmap stays unchanged.
+  auto* data = const_cast<unsigned char*>(bitmap.Bits());
+  return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, bitmap.Width(), bitmap.Height(),
+                                             static_cast<int>(bitmap.Stride()));
+}
+
+void EmitPath(cairo_t* cr, const PathData& path) {
+  cairo_new_path(cr);
+  const auto& pts = path.Points();
+  std::size_t k = 0;
+  for (PathVerb v : path.Verbs()) {
+    switch (v) {
+      case PathVerb::Move:
+        cairo_move_to(cr, pts[k].X, pts[k].Y);
+        ++k;
+        break;
+      case PathVerb::Line:
+        cairo_line_to(cr, pts[k].X, pts[k].Y);
+        ++k;
+        break;
+      case PathVerb::Curve:
+        cairo_curve_to(cr, pts[k].X, pts[k].Y, pts[k + 1].X, pts[k + 1].Y, pts[k + 2].X, pts[k + 2].Y);
+        k += 3;
+        break;
+      case PathVerb::Close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+bool HatchBit(HatchStyle h, int x, int y) {
+  switch (h) {
+    case HatchStyle::Horizontal: return y == 0;
+    case HatchStyle::Vertical: return x == 0;
+    case HatchStyle::FDiagonal: return x == y;
+    case HatchStyle::BDiagonal: return x + y == 7;
+    case HatchStyle::Cross: return x == 0 || y == 0;
+    case HatchStyle::DiagCross: return x == y || x + y == 7;
+  }
+  return false;
+}
+
+std::uint32_t Argb(TColor c) {
+  return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// Sets the paint as cairo's source, aligned with the device origin.
+// Returns false when nothing would be painted.
+bool SetSource(cairo_t* cr, const Paint& paint, double originX, double originY) {
+  switch (paint.Kind) {
+    case BrushKind::Null:
+      return false;
+    case BrushKind::Solid:
+      cairo_set_source_rgb(cr, Red(paint.Color), Green(paint.Color), Blue(paint.Color));
+      return true;
+    case BrushKind::Hatched: {
+      SurfaceRef tile{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8)};
+      cairo_surface_flush(tile.s);
+      unsigned char* data = cairo_image_surface_get_data(tile.s);
+      const int stride = cairo_image_surface_get_stride(tile.s);
+      for (int y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < 8; ++x) {
+          row[x] = HatchBit(paint.Hatch, x, y) ? Argb(paint.Color)
+                   : paint.OpaqueBackground    ? Argb(paint.Background)
+                                               : 0u;
+        }
+      }
+      cairo_surface_mark_dirty(tile.s);
+      PatternRef pat{cairo_pattern_create_for_surface(tile.s)};
+      cairo_pattern_set_extend(pat.p, CAIRO_EXTEND_REPEAT);
+      cairo_pattern_set_filter(pat.p, CAIRO_FILTER_NEAREST);
+      cairo_matrix_t m;
+      cairo_matrix_init_translate(&m, originX, originY);
+      cairo_pattern_set_matrix(pat.p, &m);
+      cairo_set_source(cr, pat.p);
+      return true;
+    }
+    case BrushKind::Pattern: {
+      if (paint.Pattern == nullptr || paint.Pattern->Empty()) return false;
+      SurfaceRef tile{SurfaceOf(*paint.Pattern)};
+      PatternRef pat{cairo_pattern_create_for_surface(tile.s)};
+      cairo_pattern_set_extend(pat.p, CAIRO_EXTEND_REPEAT);
+      cairo_pattern_set_filter(pat.p, CAIRO_FILTER_NEAREST);
+      cairo_matrix_t m;
+      cairo_matrix_init_translate(&m, originX, originY);
+      cairo_pattern_set_matrix(pat.p, &m);
+      cairo_set_source(cr, pat.p);
+      return true;
+    }
+  }
+  return false;
+}
+
+cairo_line_cap_t CapOf(PenEndCap c) {
+  switch (c) {
+    case PenEndCap::Round: return CAIRO_LINE_CAP_ROUND;
+    case PenEndCap::Square: return CAIRO_LINE_CAP_SQUARE;
+    case PenEndCap::Flat: return CAIRO_LINE_CAP_BUTT;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t JoinOf(PenJoin j) {
+  switch (j) {
+    case PenJoin::Round: return CAIRO_LINE_JOIN_ROUND;
+    case PenJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case PenJoin::Miter: return CAIRO_LINE_JOIN_MITER;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+void SetStroke(cairo_t* cr, const StrokeStyle& style, double dashOffset) {
+  cairo_set_line_width(cr, style.Width);
+  cairo_set_line_cap(cr, CapOf(style.Cap));
+  cairo_set_line_join(cr, JoinOf(style.Join));
+  cairo_set_miter_limit(cr, 10.0);
+  if (style.Dashes.empty()) {
+    cairo_set_dash(cr, nullptr, 0, 0);
+  } else {
+    cairo_set_dash(cr, style.Dashes.data(), static_cast<int>(style.Dashes.size()), dashOffset);
+  }
+}
+
+void ClipTo(cairo_t* cr, const Region& region, double dx, double dy) {
+  cairo_new_path(cr);
+  for (const TRect& r : region.Rects()) {
+    cairo_rectangle(cr, r.Left + dx, r.Top + dy, static_cast<double>(r.Right) - r.Left,
+                    static_cast<double>(r.Bottom) - r.Top);
+  }
+  cairo_clip(cr);
+}
+
+}  // namespace
+
+struct Rasterizer::Native {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  ~Native() {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+Rasterizer::Rasterizer(TBitmap& target) : target_(&target), native_(std::make_unique<Native>()) {
+  native_->surface = SurfaceOf(target);
+  native_->cr = cairo_create(native_->surface);
+}
+
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::SetClip(const Region* clip) {
+  cairo_t* cr = native_->cr;
+  cairo_reset_clip(cr);
+  hasClip_ = clip != nullptr;
+  clip_ = clip ? *clip : Region();
+  if (hasClip_) ClipTo(cr, clip_, 0, 0);
+}
+
+bool Rasterizer::PixelVisible(int x, int y) const {
+  if (x < 0 || y < 0 || x >= target_->Width() || y >= target_->Height()) return false;
+  return !hasClip_ || clip_.Contains(x, y);
+}
+
+void Rasterizer::Fill(const PathData& path, FillRule rule, const Paint& paint, RasterOp op, bool antialias) {
+  if (paint.Kind == BrushKind::Null || op == RasterOp::Nop || target_->Empty() || path.Empty()) return;
+  const PathBox window{-4.0, -4.0, target_->Width() + 4.0, target_->Height() + 4.0};
+  const PathData safe = PrepareForFill(path, window);
+  if (safe.Empty()) return;
+  if (op != RasterOp::CopyPen) {
+    ApplyRop(&safe, rule, nullptr, nullptr, nullptr, paint, op);
+    return;
+  }
+  cairo_t* cr = native_->cr;
+  if (!SetSource(cr, paint, 0, 0)) return;
+  cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  EmitPath(cr, safe);
+  cairo_fill(cr);
+}
+
+void Rasterizer::Stroke(const PathData& path, const StrokeStyle& style, const Paint& paint, RasterOp op,
+                        bool antialias) {
+  if (paint.Kind == BrushKind::Null || op == RasterOp::Nop || target_->Empty() || path.Empty()) return;
+  const double reach = style.Width * 5 + 4;
+  const PathBox window{-reach, -reach, target_->Width() + reach, target_->Height() + reach};
+  const std::vector<StrokePiece> pieces = PrepareForStroke(path, window, !style.Dashes.empty());
+  cairo_t* cr = native_->cr;
+  for (const StrokePiece& piece : pieces) {
+    if (op != RasterOp::CopyPen) {
+      StrokeStyle s = style;
+      s.DashOffset = style.DashOffset + piece.DashOffset;
+      ApplyRop(nullptr, FillRule::Winding, &piece.Path, &s, nullptr, paint, op);
+      continue;
+    }
+    if (!SetSource(cr, paint, 0, 0)) return;
+    cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    SetStroke(cr, style, style.DashOffset + piece.DashOffset);
+    EmitPath(cr, piece.Path);
+    cairo_stroke(cr);
+  }
+}
+
+void Rasterizer::FillRect(const TRect& rect, const Paint& paint, RasterOp op) {
+  if (paint.Kind == BrushKind::Null || op == RasterOp::Nop) return;
+  TRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, target_->Width()),
+          std::min(rect.Bottom, target_->Height())};
+  if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+  if (paint.Kind == BrushKind::Solid && op == RasterOp::CopyPen) {
+    // Straight into the rows: the hot path of backgrounds and gradients.
+    cairo_surface_flush(native_->surface);
+    const TBitmapPixel px{static_cast<std::uint8_t>(paint.Color >> 16), static_cast<std::uint8_t>(paint.Color >> 8),
+                          static_cast<std::uint8_t>(paint.Color), 0};
+    auto fill = [&](const TRect& f) {
+      for (int y = f.Top; y < f.Bottom; ++y) std::fill(target_->ScanLine(y) + f.Left, target_->ScanLine(y) + f.Right, px);
+    };
+    if (!hasClip_) {
+      fill(r);
+    } else {
+      for (const Region::Band& band : clip_.Bands()) {
+        const int t = std::max(band.Top, r.Top), b = std::min(band.Bottom, r.Bottom);
+        if (t >= b) continue;
+        for (std::size_t i = 0; i + 1 < band.Spans.size(); i += 2) {
+          const int l = std::max(band.Spans[i], r.Left), rr = std::min(band.Spans[i + 1], r.Right);
+          if (l < rr) fill(TRect{l, t, rr, b});
+        }
+      }
+    }
+    cairo_surface_mark_dirty(native_->surface);
+    return;
+  }
+  PathData path;
+  path.MoveTo(r.Left, r.Top);
+  path.LineTo(r.Right, r.Top);
+  path.LineTo(r.Right, r.Bottom);
+  path.LineTo(r.Left, r.Bottom);
+  path.Close();
+  Fill(path, FillRule::Winding, paint, op, false);
+}
+
+void Rasterizer::PlotPixels(const std::vector<TPoint>& pixels, TColor color, RasterOp op) {
+  if (op == RasterOp::Nop || pixels.empty()) return;
+  cairo_surface_flush(native_->surface);
+  const std::uint8_t pr = color & 0xFF, pg = (color >> 8) & 0xFF, pb = (color >> 16) & 0xFF;
+  for (const TPoint& p : pixels) {
+    if (!PixelVisible(p.X, p.Y)) continue;
+    TBitmapPixel& d = target_->ScanLine(p.Y)[p.X];
+    d.R = ApplyRasterOp(op, d.R, pr);
+    d.G = ApplyRasterOp(op, d.G, pg);
+    d.B = ApplyRasterOp(op, d.B, pb);
+  }
+  cairo_surface_mark_dirty(native_->surface);
+}
+
+void Rasterizer::ApplyRop(const PathData* fillPath, FillRule rule, const PathData* strokePath,
+                          const StrokeStyle* style, const TRect* rect, const Paint& paint, RasterOp op) {
+  (void)rect;
+  cairo_t* cr = native_->cr;
+  // Device extents of the coverage, limited to the surface and the clip.
+  double x1, y1, x2, y2;
+  if (fillPath) {
+    EmitPath(cr, *fillPath);
+    cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+  } else {
+    SetStroke(cr, *style, style->DashOffset);
+    EmitPath(cr, *strokePath);
+    cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+  }
+  cairo_new_path(cr);
+  TRect box{static_cast<int>(std::floor(std::max(x1, 0.0))), static_cast<int>(std::floor(std::max(y1, 0.0))),
+            static_cast<int>(std::ceil(std::min(x2, double(target_->Width())))),
+            static_cast<int>(std::ceil(std::min(y2, double(target_->Height()))))};
+  if (hasClip_) {
+    const TRect cb = clip_.Bounds();
+    box = TRect{std::max(box.Left, cb.Left), std::max(box.Top, cb.Top), std::min(box.Right, cb.Right),
+                std::min(box.Bottom, cb.Bottom)};
+  }
+  const int w = box.Right - box.Left, h = box.Bottom - box.Top;
+  if (w <= 0 || h <= 0) return;
+
+  // Coverage without anti-aliasing: a pixel is in or out.
+  SurfaceRef mask{cairo_image_surface_create(CAIRO_FORMAT_A8, w, h)};
+  {
+    ContextRef m{cairo_create(mask.s)};
+    cairo_translate(m.c, -box.Left, -box.Top);
+    if (hasClip_) ClipTo(m.c, clip_, 0, 0);
+    cairo_set_antialias(m.c, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgba(m.c, 0, 0, 0, 1);
+    if (fillPath) {
+      cairo_set_fill_rule(m.c, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      EmitPath(m.c, *fillPath);
+      cairo_fill(m.c);
+    } else {
+      SetStroke(m.c, *style, style->DashOffset);
+      EmitPath(m.c, *strokePath);
+      cairo_stroke(m.c);
+    }
+  }
+  cairo_surface_flush(mask.s);
+  // The paint's colour per pixel (a hatch or pattern varies; gaps of a
+  // transparent hatch have alpha 0 and stay untouched).
+  SurfaceRef source{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)};
+  {
+    ContextRef s{cairo_create(source.s)};
+    cairo_set_operator(s.c, CAIRO_OPERATOR_SOURCE);
+    if (!SetSource(s.c, paint, -box.Left, -box.Top)) return;
+    // The pattern matrix maps pattern space from user space; shift so that
+    // the tile stays aligned with the device origin.
+    cairo_pattern_t* pat = cairo_get_source(s.c);
+    if (paint.Kind != BrushKind::Solid) {
+      cairo_matrix_t m;
+      cairo_matrix_init_translate(&m, box.Left, box.Top);
+      cairo_pattern_set_matrix(pat, &m);
+    }
+    cairo_paint(s.c);
+  }
+  cairo_surface_flush(source.s);
+  cairo_surface_flush(native_->surface);
+  const unsigned char* maskData = cairo_image_surface_get_data(mask.s);
+  const int maskStride = cairo_image_surface_get_stride(mask.s);
+  const unsigned char* srcData = cairo_image_surface_get_data(source.s);
+  const int srcStride = cairo_image_surface_get_stride(source.s);
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* mrow = maskData + y * maskStride;
+    const auto* srow = reinterpret_cast<const std::uint32_t*>(srcData + y * srcStride);
+    TBitmapPixel* drow = target_->ScanLine(box.Top + y) + box.Left;
+    for (int x = 0; x < w; ++x) {
+      if (mrow[x] < 128) continue;
+      const std::uint32_t s = srow[x];
+      if ((s >> 24) == 0) continue;
+      TBitmapPixel& d = drow[x];
+      d.R = ApplyRasterOp(op, d.R, static_cast<std::uint8_t>(s >> 16));
+      d.G = ApplyRasterOp(op, d.G, static_cast<std::uint8_t>(s >> 8));
+      d.B = ApplyRasterOp(op, d.B, static_cast<std::uint8_t>(s));
+    }
+  }
+  cairo_surface_mark_dirty(native_->surface);
+}
+
+Region Rasterizer::Coverage(const PathData& path, FillRule rule, const StrokeStyle* stroke) const {
+  const int w = target_->Width(), h = target_->Height();
+  if (w <= 0 || h <= 0 || path.Empty()) return Region();
+  SurfaceRef mask{cairo_image_surface_create(CAIRO_FORMAT_A8, w, h)};
+  {
+    ContextRef m{cairo_create(mask.s)};
+    cairo_set_antialias(m.c, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgba(m.c, 0, 0, 0, 1);
+    if (stroke) {
+      const double reach = stroke->Width * 5 + 4;
+      const PathBox window{-reach, -reach, w + reach, h + reach};
+      SetStroke(m.c, *stroke, stroke->DashOffset);
+      for (const StrokePiece& piece : PrepareForStroke(path, window, !stroke->Dashes.empty())) {
+        cairo_set_dash(m.c, stroke->Dashes.data(), static_cast<int>(stroke->Dashes.size()),
+                       stroke->DashOffset + piece.DashOffset);
+        EmitPath(m.c, piece.Path);
+        cairo_stroke(m.c);
+      }
+    } else {
+      cairo_set_fill_rule(m.c, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      EmitPath(m.c, PrepareForFill(path, PathBox{-4.0, -4.0, w + 4.0, h + 4.0}));
+      cairo_fill(m.c);
+    }
+  }
+  cairo_surface_flush(mask.s);
+  const unsigned char* data = cairo_image_surface_get_data(mask.s);
+  const int stride = cairo_image_surface_get_stride(mask.s);
+  std::vector<std::vector<int>> rows(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = data + y * stride;
+    std::vector<int>& spans = rows[static_cast<std::size_t>(y)];
+    int x = 0;
+    while (x < w) {
+      while (x < w && row[x] < 128) ++x;
+      if (x >= w) break;
+      const int start = x;
+      while (x < w && row[x] >= 128) ++x;
+      spans.push_back(start);
+      spans.push_back(x);
+    }
+  }
+  return Region::FromRows(0, rows);
+}
+
+void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src, std::uint8_t alpha) {
+  if (alpha == 0 || source.Empty() || target_->Empty()) return;
+  const double sw = static_cast<double>(src.Right) - src.Left, sh = static_cast<double>(src.Bottom) - src.Top;
+  const double dw = static_cast<double>(dest.Right) - dest.Left, dh = static_cast<double>(dest.Bottom) - dest.Top;
+  if (sw == 0 || sh == 0 || dw == 0 || dh == 0) return;
+  // Visible part of the destination.
+  const double vl = std::max(0.0, std::min<double>(dest.Left, dest.Right));
+  const double vt = std::max(0.0, std::min<double>(dest.Top, dest.Bottom));
+  const double vr = std::min<double>(target_->Width(), std::max<double>(dest.Left, dest.Right));
+  const double vb = std::min<double>(target_->Height(), std::max<double>(dest.Top, dest.Bottom));
+  if (vl >= vr || vt >= vb) return;
+  // The source block alone, so that a source equal to the target and
+  // blocks reaching beyond the source are handled alike (outside: untouched).
+  const int bl = std::max(0, std::min(src.Left, src.Right)), bt = std::max(0, std::min(src.Top, src.Bottom));
+  const int br = std::min(source.Width(), std::max(src.Left, src.Right));
+  const int bb = std::min(source.Height(), std::max(src.Top, src.Bottom));
+  if (bl >= br || bt >= bb) return;
+  TBitmap block(br - bl, bb - bt);
+  TBitmap::CopyBlock(block, 0, 0, source, TRect{bl, bt, br, bb});
+  SurfaceRef blockSurface{SurfaceOf(block)};
+
+  cairo_t* cr = native_->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, vl, vt, vr - vl, vb - vt);
+  cairo_clip(cr);
+  // Device point p maps to source point src + (p - dest) * s / d.
+  const double sx = sw / dw, sy = sh / dh;
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, sx, 0, 0, sy, src.Left - dest.Left * sx - bl, src.Top - dest.Top * sy - bt);
+  // The block's own area only: map the source block back to device space.
+  PatternRef pat{cairo_pattern_create_for_surface(blockSurface.s)};
+  cairo_pattern_set_matrix(pat.p, &m);
+  const bool oneToOne = std::abs(sx) == 1 && std::abs(sy) == 1;
+  cairo_pattern_set_filter(pat.p, oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(pat.p, oneToOne ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, pat.p);
+  // Only where the source block lands.
+  const double x0 = dest.Left + (bl - src.Left) / sx, x1 = dest.Left + (br - src.Left) / sx;
+  const double y0 = dest.Top + (bt - src.Top) / sy, y1 = dest.Top + (bb - src.Top) / sy;
+  cairo_new_path(cr);
+  cairo_rectangle(cr, std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+  cairo_clip(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  if (alpha == 255) cairo_paint(cr);
+  else cairo_paint_with_alpha(cr, alpha / 255.0);
+  cairo_restore(cr);
+}
+
+}  // namespace plotvane::platform::gdi

@@ -1,0 +1,81 @@
+#pragma once
+// The rasteriser of one device context: fills and strokes recorded paths on
+// a bitmap with a solid colour, a hatch or a pattern, under a clip region
+// and a raster operation. The drawing library stays inside raster.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/types.h"
+#include "platform/gdi/device_types.h"
+#include "platform/gdi/path_data.h"
+#include "platform/gdi/region.h"
+
+namespace plotvane {
+class TBitmap;
+}
+
+namespace plotvane::platform::gdi {
+
+// What a fill or stroke paints with.
+struct Paint {
+  BrushKind Kind = BrushKind::Solid;  // Null paints nothing
+  TColor Color = 0;                   // RGB
+  HatchStyle Hatch = HatchStyle::Horizontal;
+  TColor Background = 0xFFFFFF;       // hatch gaps when OpaqueBackground
+  bool OpaqueBackground = false;
+  const TBitmap* Pattern = nullptr;   // Kind Pattern
+};
+
+struct StrokeStyle {
+  double Width = 1;
+  PenEndCap Cap = PenEndCap::Flat;
+  PenJoin Join = PenJoin::Miter;
+  std::vector<double> Dashes;  // empty: solid
+  double DashOffset = 0;
+};
+
+enum class FillRule { EvenOdd, Winding };
+
+class Rasterizer {
+ public:
+  explicit Rasterizer(TBitmap& target);
+  ~Rasterizer();
+  Rasterizer(const Rasterizer&) = delete;
+  Rasterizer& operator=(const Rasterizer&) = delete;
+
+  TBitmap& Target() const { return *target_; }
+
+  // Null: no clip.
+  void SetClip(const Region* clip);
+  const Region* Clip() const { return hasClip_ ? &clip_ : nullptr; }
+  bool PixelVisible(int x, int y) const;
+
+  void Fill(const PathData& path, FillRule rule, const Paint& paint, RasterOp op, bool antialias = true);
+  void Stroke(const PathData& path, const StrokeStyle& style, const Paint& paint, RasterOp op,
+              bool antialias = true);
+  // Pixel-exact rectangle fill (Right and Bottom exclusive).
+  void FillRect(const TRect& rect, const Paint& paint, RasterOp op);
+  // Single pixels in a colour with a raster operation (clip honoured).
+  void PlotPixels(const std::vector<TPoint>& pixels, TColor color, RasterOp op);
+
+  // The whole pixels the fill (stroke null) or the stroke of path covers on
+  // the surface, ignoring the clip; for clip paths and widened paths.
+  Region Coverage(const PathData& path, FillRule rule, const StrokeStyle* stroke) const;
+
+  // Block transfers from another bitmap (which may be the target).
+  void Blit(const TRect& dest, const TBitmap& source, const TRect& src, std::uint8_t alpha);
+
+ private:
+  struct Native;
+  void ApplyRop(const PathData* fillPath, FillRule rule, const PathData* strokePath, const StrokeStyle* style,
+                const TRect* rect, const Paint& paint, RasterOp op);
+
+  TBitmap* target_;
+  std::unique_ptr<Native> native_;
+  Region clip_;
+  bool hasClip_ = false;
+};
+
+}  // namespace plotvane::platform::gdi

@@ -1,0 +1,364 @@
+// Pixel rules of lines, figures, pens and brushes, probed pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/platform/gdi/device_fixture.h"
+
+namespace plotvane::platform::gdi {
+namespace {
+
+using Primitives = DeviceTest;
+
+TEST_F(Primitives, RectanglesAndFillsCoverLeftTopButNotRightBottom) {
+  struct Case {
+    const char* what;
+    bool pen;
+    bool fillRect;
+    std::initializer_list<Probe> probes;
+  };
+  const Case cases[] = {
+      {"outlined", true, false,
+       {{2, 2, clBlack}, {7, 5, clBlack}, {7, 2, clBlack}, {8, 5, clWhite}, {7, 6, clWhite}, {3, 3, clRed},
+        {6, 4, clRed}, {1, 2, clWhite}}},
+      {"clear pen: one pixel smaller", false, false,
+       {{2, 2, clRed}, {6, 4, clRed}, {7, 4, clWhite}, {6, 5, clWhite}, {1, 1, clWhite}}},
+      {"fill rectangle", false, true,
+       {{2, 2, clRed}, {7, 5, clRed}, {8, 5, clWhite}, {7, 6, clWhite}, {1, 2, clWhite}}},
+  };
+  for (const Case& c : cases) {
+    bitmap.Fill(clWhite);
+    UsePen(c.pen ? PenLineStyle::Solid : PenLineStyle::Null);
+    UseBrush(BrushKind::Solid, clRed);
+    if (c.fillRect) Dc().FillRect(TRect{2, 2, 8, 6});
+    else Dc().Rectangle(2, 2, 8, 6);
+    ExpectProbes(bitmap, c.probes, c.what);
+  }
+}
+
+TEST_F(Primitives, ReversedCornersDrawTheSameRectangle) {
+  UsePen(PenLineStyle::Solid);
+  UseBrush(BrushKind::Solid, clRed);
+  Dc().Rectangle(8, 6, 2, 2);
+  ExpectProbes(bitmap, {{2, 2, clBlack}, {7, 5, clBlack}, {8, 6, clWhite}, {4, 4, clRed}}, "reversed");
+}
+
+TEST_F(Primitives, LinesLeaveOutTheirLastPixelAndStayCrisp) {
+  struct Case {
+    TPoint a, b;
+    TPoint first, last, beyond;
+  } cases[] = {
+      {{2, 5}, {9, 5}, {2, 5}, {8, 5}, {9, 5}},
+      {{9, 7}, {2, 7}, {9, 7}, {3, 7}, {2, 7}},
+      {{4, 10}, {4, 20}, {4, 10}, {4, 19}, {4, 20}},
+      {{6, 20}, {6, 10}, {6, 20}, {6, 11}, {6, 10}},
+  };
+  UsePen(PenLineStyle::Solid);
+  for (const auto& c : cases) {
+    Dc().MoveTo(c.a.X, c.a.Y);
+    Dc().LineTo(c.b.X, c.b.Y);
+    EXPECT_EQ(At(c.first.X, c.first.Y), clBlack) << c.a.X << "," << c.a.Y;
+    EXPECT_EQ(At(c.last.X, c.last.Y), clBlack) << c.a.X << "," << c.a.Y;
+    EXPECT_EQ(At(c.beyond.X, c.beyond.Y), clWhite) << c.a.X << "," << c.a.Y;
+    EXPECT_EQ(Dc().CurrentPosition(), c.b);
+  }
+  // Axis-aligned drawing leaves only pure colours: no half-pixel blur.
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) ASSERT_TRUE(At(x, y) == clWhite || At(x, y) == clBlack) << x << "," << y;
+}
+
+TEST_F(Primitives, SlantedLinesAreAntiAliased) {
+  UsePen(PenLineStyle::Solid);
+  Dc().MoveTo(0, 0);
+  Dc().LineTo(30, 11);
+  int partial = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 31; ++x)
+      if (Ink(x, y) > 10 && Ink(x, y) < 245) ++partial;
+  EXPECT_GT(partial, 10);
+  EXPECT_TRUE(Inked(0, 0));
+}
+
+// Positions along row 5 that a pen marks between x = 2 and x = 38.
+std::vector<int> MarkedColumns(const TBitmap& b) {
+  std::vector<int> xs;
+  for (int x = 0; x < b.Width(); ++x)
+    if (b.Pixel(x, 5) != clWhite) xs.push_back(x);
+  return xs;
+}
+
+TEST_F(Primitives, StylePeriods) {
+  struct Case {
+    const char* what;
+    PenLineStyle style;
+    bool geometric;
+    std::vector<std::uint32_t> user;
+    std::vector<int> expected;  // marked columns from 2 on
+  };
+  const Case cases[] = {
+      {"dot: three on, three off", PenLineStyle::Dot, false, {}, {2, 3, 4, 8, 9, 10, 14, 15, 16}},
+      {"alternate: every other pixel", PenLineStyle::Alternate, false, {}, {2, 4, 6, 8, 10, 12, 14, 16}},
+      {"user dash 4 on, 2 off", PenLineStyle::User, false, {4, 2}, {2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 16, 17}},
+      {"user dots every third pixel", PenLineStyle::User, true, {0, 3}, {2, 5, 8, 11, 14, 17}},
+  };
+  for (const Case& c : cases) {
+    bitmap.Fill(clWhite);
+    ExtPen p;
+    p.Style = c.style;
+    p.Geometric = c.geometric;
+    p.UserStyle = c.user;
+    p.Color = clBlack;
+    Dc().SelectPen(p);
+    Dc().SetBkMode(BackgroundMode::Transparent);
+    Dc().MoveTo(2, 5);
+    Dc().LineTo(18, 5);
+    EXPECT_EQ(MarkedColumns(bitmap), c.expected) << c.what;
+    for (int x : c.expected) EXPECT_EQ(At(x, 5), clBlack) << c.what << " at " << x;
+  }
+}
+
+TEST_F(Primitives, OpaqueBackgroundFillsTheGapsOfStyledLines) {
+  UsePen(PenLineStyle::Dot);
+  Dc().SetBkMode(BackgroundMode::Opaque);
+  Dc().SetBkColor(clLime);
+  Dc().MoveTo(2, 5);
+  Dc().LineTo(14, 5);
+  ExpectProbes(bitmap, {{2, 5, clBlack}, {5, 5, clLime}, {8, 5, clBlack}, {13, 5, clLime}, {14, 5, clWhite}},
+               "dotted on lime");
+}
+
+TEST_F(Primitives, WidePenEndsAtWidthThree) {
+  struct Case {
+    PenEndCap cap;
+    int firstInked, lastInked;
+  } cases[] = {
+      {PenEndCap::Flat, 10, 19},
+      {PenEndCap::Square, 9, 21},
+      {PenEndCap::Round, 9, 21},
+  };
+  for (const auto& c : cases) {
+    bitmap.Fill(clWhite);
+    UsePen(PenLineStyle::Solid, 3, true, c.cap);
+    Dc().MoveTo(10, 10);
+    Dc().LineTo(20, 10);
+    const int cap = static_cast<int>(c.cap);
+    EXPECT_TRUE(Inked(c.firstInked, 10)) << cap;
+    EXPECT_TRUE(Inked(c.lastInked, 10)) << cap;
+    EXPECT_TRUE(Untouched(c.firstInked - 1, 10)) << cap;
+    EXPECT_TRUE(Untouched(c.lastInked + 1, 10)) << cap;
+    // Three rows thick, centred on the line.
+    EXPECT_EQ(At(15, 9), clBlack) << cap;
+    EXPECT_EQ(At(15, 11), clBlack) << cap;
+    EXPECT_TRUE(Untouched(15, 8)) << cap;
+    EXPECT_TRUE(Untouched(15, 12)) << cap;
+  }
+}
+
+TEST_F(Primitives, InsideFramePenStaysInTheBox) {
+  UsePen(PenLineStyle::InsideFrame, 5, true, PenEndCap::Flat);
+  UseBrush(BrushKind::Null);
+  Dc().Rectangle(5, 5, 25, 20);
+  ExpectProbes(bitmap, {{5, 5, clBlack}, {24, 19, clBlack}, {9, 12, clBlack}, {10, 12, clWhite},
+                        {4, 12, clWhite}, {25, 12, clWhite}, {15, 20, clWhite}},
+               "inside frame");
+}
+
+TEST_F(Primitives, HatchesTileSeamlesslyAcrossFills) {
+  for (HatchStyle h : {HatchStyle::Horizontal, HatchStyle::Vertical, HatchStyle::FDiagonal, HatchStyle::BDiagonal,
+                       HatchStyle::Cross, HatchStyle::DiagCross}) {
+    TBitmap whole(30, 20), parts(30, 20);
+    for (TBitmap* b : {&whole, &parts}) {
+      b->Fill(clWhite);
+      DeviceContext& dc = b->Canvas().Handle();
+      LogBrush brush;
+      brush.Kind = BrushKind::Hatched;
+      brush.Hatch = h;
+      brush.Color = clNavy;
+      dc.SetBkMode(BackgroundMode::Transparent);
+      if (b == &whole) {
+        dc.FillRect(TRect{0, 0, 30, 20}, brush);
+      } else {
+        dc.FillRect(TRect{0, 0, 13, 7}, brush);
+        dc.FillRect(TRect{13, 0, 30, 7}, brush);
+        dc.FillRect(TRect{0, 7, 30, 20}, brush);
+      }
+    }
+    int ink = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 30; ++x) {
+        ASSERT_EQ(whole.Pixel(x, y), parts.Pixel(x, y)) << static_cast<int>(h) << " at " << x << "," << y;
+        ASSERT_TRUE(whole.Pixel(x, y) == clWhite || whole.Pixel(x, y) == clNavy);
+        ink += whole.Pixel(x, y) == clNavy;
+      }
+    }
+    EXPECT_GT(ink, 30) << static_cast<int>(h);
+    EXPECT_LT(ink, 400) << static_cast<int>(h);
+  }
+}
+
+TEST_F(Primitives, HatchGapsFollowTheBackgroundMode) {
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Hatched, clNavy, HatchStyle::Horizontal);
+  Dc().SetBkColor(clYellow);
+  Dc().SetBkMode(BackgroundMode::Transparent);
+  Dc().FillRect(TRect{0, 0, 8, 8});
+  EXPECT_EQ(At(3, 0), clNavy);
+  EXPECT_EQ(At(3, 3), clWhite);
+  Dc().SetBkMode(BackgroundMode::Opaque);
+  Dc().FillRect(TRect{0, 0, 8, 8});
+  EXPECT_EQ(At(3, 0), clNavy);
+  EXPECT_EQ(At(3, 3), clYellow);
+}
+
+TEST_F(Primitives, PatternBrushTilesFromTheDeviceOrigin) {
+  auto pattern = std::make_shared<TBitmap>(2, 2);
+  pattern->SetPixel(0, 0, clRed);
+  pattern->SetPixel(1, 1, clRed);
+  LogBrush b;
+  b.Kind = BrushKind::Pattern;
+  b.Pattern = pattern;
+  Dc().FillRect(TRect{3, 3, 9, 9}, b);
+  // Pixel (x, y) takes pattern pixel (x mod 2, y mod 2).
+  ExpectProbes(bitmap, {{4, 4, clRed}, {3, 3, clRed}, {3, 4, clWhite}, {4, 3, clWhite}, {8, 8, clRed}, {9, 9, clWhite}},
+               "checker");
+}
+
+TEST_F(Primitives, EllipseAndRoundRectStayInTheirBox) {
+  for (int shape = 0; shape < 2; ++shape) {
+    bitmap.Fill(clWhite);
+    UsePen(PenLineStyle::Solid);
+    UseBrush(BrushKind::Solid, clRed);
+    if (shape == 0) Dc().Ellipse(3, 4, 24, 19);
+    else Dc().RoundRect(3, 4, 24, 19, 8, 8);
+    int minX = 99, maxX = -1, minY = 99, maxY = -1;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x)
+        if (Ink(x, y) < 250 || At(x, y) != clWhite) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+    EXPECT_EQ(minX, 3) << shape;
+    EXPECT_EQ(maxX, 23) << shape;
+    EXPECT_EQ(minY, 4) << shape;
+    EXPECT_EQ(maxY, 18) << shape;
+    EXPECT_EQ(At(13, 11), clRed) << shape;
+    if (shape == 1) EXPECT_EQ(At(3, 11), clBlack) << "the flat left side is crisp";
+    else EXPECT_TRUE(Inked(3, 11));
+  }
+}
+
+TEST_F(Primitives, PieWithEqualPointsIsTheWholeEllipse) {
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Solid, clRed);
+  Dc().Pie(0, 0, 30, 30, 30, 15, 30, 15);
+  for (TPoint p : {TPoint{5, 15}, TPoint{15, 5}, TPoint{15, 25}, TPoint{22, 22}, TPoint{8, 8}, TPoint{24, 12}})
+    EXPECT_EQ(At(p.X, p.Y), clRed) << p.X << "," << p.Y;
+}
+
+TEST_F(Primitives, PieAndArcFollowTheArcDirection) {
+  // From the ray to the right to the ray upwards: counter-clockwise is the
+  // top-right quarter, clockwise the other three.
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Solid, clRed);
+  Dc().Pie(0, 0, 30, 30, 30, 15, 15, 0);
+  EXPECT_EQ(At(22, 8), clRed);
+  EXPECT_EQ(At(8, 8), clWhite);
+  EXPECT_EQ(At(22, 22), clWhite);
+  bitmap.Fill(clWhite);
+  EXPECT_EQ(Dc().SetArcDirection(ArcDirection::Clockwise), ArcDirection::CounterClockwise);
+  Dc().Pie(0, 0, 30, 30, 30, 15, 15, 0);
+  EXPECT_EQ(At(22, 8), clWhite);
+  EXPECT_EQ(At(8, 8), clRed);
+  EXPECT_EQ(At(22, 22), clRed);
+}
+
+TEST_F(Primitives, PolygonAlternateFillLeavesAHole) {
+  const TPoint star[] = {{20, 1}, {31, 29}, {2, 11}, {38, 11}, {9, 29}};
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Solid, clRed);
+  Dc().Polygon(star, 5);
+  EXPECT_EQ(At(20, 16), clWhite) << "the centre is a hole with the alternate rule";
+  EXPECT_EQ(At(20, 6), clRed);
+  Dc().SetPolyFillMode(PolyFillMode::Winding);
+  Dc().Polygon(star, 5);
+  EXPECT_EQ(At(20, 16), clRed);
+}
+
+TEST_F(Primitives, HugeCoordinatesDrawCorrectly) {
+  const int big = 0x3FFFFFF;
+  UsePen(PenLineStyle::Solid);
+  Dc().MoveTo(0, 10);
+  Dc().LineTo(big, 10);
+  EXPECT_EQ(At(39, 10), clBlack) << "a line to the largest coordinate reaches the edge";
+  EXPECT_EQ(At(0, 10), clBlack);
+  EXPECT_EQ(At(20, 9), clWhite);
+  Dc().MoveTo(5, -big);
+  Dc().LineTo(5, big);
+  EXPECT_EQ(At(5, 0), clBlack);
+  EXPECT_EQ(At(5, 29), clBlack);
+
+  bitmap.Fill(clWhite);
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Solid, clRed);
+  Dc().Ellipse(-big, -big, big, big);
+  EXPECT_EQ(At(0, 0), clRed);
+  EXPECT_EQ(At(39, 29), clRed);
+  bitmap.Fill(clWhite);
+  const TPoint tri[] = {{0, 0}, {big, 0}, {0, big}};
+  Dc().Polygon(tri, 3);
+  EXPECT_EQ(At(39, 29), clRed);
+  bitmap.Fill(clWhite);
+  // A dotted line far away keeps its phase where it enters the picture.
+  UsePen(PenLineStyle::Dot);
+  Dc().SetBkMode(BackgroundMode::Transparent);
+  Dc().MoveTo(-big + 3, 20);
+  Dc().LineTo(big, 20);
+  int marks = 0;
+  for (int x = 0; x < 40; ++x) marks += At(x, 20) != clWhite;
+  EXPECT_GE(marks, 15);
+  EXPECT_LE(marks, 25);
+}
+
+TEST_F(Primitives, RasterOperationXorInvertsAndUndoes) {
+  UseBrush(BrushKind::Solid, clBlack);
+  UsePen(PenLineStyle::Null);
+  Dc().Rectangle(0, 0, 11, 31);  // left half black
+  const TBitmap before = bitmap;
+  UsePen(PenLineStyle::Solid, 1, false, PenEndCap::Round, clWhite);
+  Dc().SetRop2(RasterOp::XorPen);
+  Dc().MoveTo(2, 5);
+  Dc().LineTo(30, 5);
+  EXPECT_EQ(At(5, 5), clWhite);
+  EXPECT_EQ(At(20, 5), clBlack);
+  Dc().MoveTo(2, 5);
+  Dc().LineTo(30, 5);
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(At(x, 5), before.Pixel(x, 5)) << x;
+  // A filled figure mixes its brush colour the same way.
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Solid, clWhite);
+  Dc().Rectangle(5, 10, 20, 20);
+  EXPECT_EQ(At(7, 12), clWhite);
+  EXPECT_EQ(At(15, 12), clBlack);
+  Dc().SetRop2(RasterOp::Nop);
+  Dc().Rectangle(5, 10, 20, 20);
+  EXPECT_EQ(At(15, 12), clBlack);
+}
+
+TEST_F(Primitives, PolylineAndBezier) {
+  UsePen(PenLineStyle::Solid);
+  const TPoint pts[] = {{2, 2}, {10, 2}, {10, 10}};
+  Dc().Polyline(pts, 3);
+  ExpectProbes(bitmap, {{2, 2, clBlack}, {10, 2, clBlack}, {10, 9, clBlack}, {10, 10, clWhite}}, "polyline");
+  const TPoint curve[] = {{2, 20}, {10, 12}, {20, 28}, {30, 20}};
+  Dc().PolyBezier(curve, 4);
+  EXPECT_TRUE(Inked(2, 20));
+  EXPECT_LT(Ink(16, 20), 200);
+  Dc().PolyBezier(curve, 3);  // not 3n + 1 points: nothing
+}
+
+}  // namespace
+}  // namespace plotvane::platform::gdi

@@ -1,0 +1,93 @@
+// Clip regions: which pixels the shapes hold and how regions combine.
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/region.h"
+
+namespace plotvane::platform::gdi {
+namespace {
+
+long long Area(const Region& r) {
+  long long a = 0;
+  for (const TRect& t : r.Rects()) a += static_cast<long long>(t.Width()) * t.Height();
+  return a;
+}
+
+TEST(Region, RectangleExcludesRightAndBottomAndNormalises) {
+  const Region r = Region::FromRect(TRect{10, 5, 0, 0});
+  EXPECT_TRUE(r.Contains(0, 0));
+  EXPECT_TRUE(r.Contains(9, 4));
+  EXPECT_FALSE(r.Contains(10, 4));
+  EXPECT_FALSE(r.Contains(9, 5));
+  EXPECT_EQ(r.Bounds(), (TRect{0, 0, 10, 5}));
+  EXPECT_TRUE(Region::FromRect(TRect{3, 3, 3, 9}).Empty());
+}
+
+TEST(Region, EllipseStaysInsideItsBoxAndIsSymmetric) {
+  const Region e = Region::FromEllipse(TRect{0, 0, 20, 10});
+  EXPECT_EQ(e.Bounds(), (TRect{0, 0, 20, 10}));
+  EXPECT_TRUE(e.Contains(10, 5));
+  EXPECT_FALSE(e.Contains(0, 0));
+  EXPECT_FALSE(e.Contains(19, 9));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(e.Contains(x, y), e.Contains(19 - x, 9 - y)) << x << "," << y;
+}
+
+TEST(Region, PolygonFillRules) {
+  // A star drawn in one stroke: its centre is outside by the alternate
+  // rule and inside by the winding rule.
+  const TPoint star[] = {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}};
+  const Region alt = Region::FromPolygon(star, 5, PolyFillMode::Alternate);
+  const Region wind = Region::FromPolygon(star, 5, PolyFillMode::Winding);
+  EXPECT_FALSE(alt.Contains(50, 50));
+  EXPECT_TRUE(wind.Contains(50, 50));
+  EXPECT_TRUE(alt.Contains(50, 10));
+  // An axis-aligned square covers exactly its pixels.
+  const TPoint square[] = {{2, 2}, {6, 2}, {6, 6}, {2, 6}};
+  EXPECT_EQ(Region::FromPolygon(square, 4), Region::FromRect(TRect{2, 2, 6, 6}));
+  EXPECT_TRUE(Region::FromPolygon(square, 2).Empty());
+  EXPECT_TRUE(Region::FromPolygon(nullptr, 0).Empty());
+}
+
+TEST(Region, CombineOperations) {
+  const Region a = Region::FromRect(TRect{0, 0, 10, 10});
+  const Region b = Region::FromRect(TRect{5, 5, 15, 15});
+  struct Case {
+    RegionCombine op;
+    long long area;
+    bool at2, at7, at12;
+  } cases[] = {
+      {RegionCombine::And, 25, false, true, false},
+      {RegionCombine::Or, 175, true, true, true},
+      {RegionCombine::Xor, 150, true, false, true},
+      {RegionCombine::Diff, 75, true, false, false},
+      {RegionCombine::Copy, 100, true, true, false},
+  };
+  for (const Case& c : cases) {
+    const Region r = Region::Combine(a, b, c.op);
+    EXPECT_EQ(Area(r), c.area) << static_cast<int>(c.op);
+    EXPECT_EQ(r.Contains(2, 2), c.at2) << static_cast<int>(c.op);
+    EXPECT_EQ(r.Contains(7, 7), c.at7) << static_cast<int>(c.op);
+    EXPECT_EQ(r.Contains(12, 12), c.at12) << static_cast<int>(c.op);
+  }
+  // Xor with itself is empty; neighbours merge into one band.
+  EXPECT_TRUE(Region::Combine(a, a, RegionCombine::Xor).Empty());
+  const Region merged = Region::Combine(Region::FromRect(TRect{0, 0, 5, 5}), Region::FromRect(TRect{5, 0, 10, 5}),
+                                        RegionCombine::Or);
+  EXPECT_EQ(merged, Region::FromRect(TRect{0, 0, 10, 5}));
+}
+
+TEST(Region, HugeShapesStayCheap) {
+  const int big = 0x3FFFFFF;
+  const Region r = Region::FromRect(TRect{-big, -big, big, big});
+  EXPECT_TRUE(r.Contains(0, 0));
+  const Region e = Region::FromEllipse(TRect{-big, -big, big, big});
+  EXPECT_TRUE(e.Contains(0, 0));
+  EXPECT_LE(e.Bands().size(), static_cast<std::size_t>(2 * Region::RasterLimit));
+  Region moved = Region::FromRect(TRect{0, 0, 4, 4});
+  moved.Offset(10, -2);
+  EXPECT_EQ(moved.Bounds(), (TRect{10, -2, 14, 2}));
+}
+
+}  // namespace
+}  // namespace plotvane::platform::gdi
