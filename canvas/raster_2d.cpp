@@ -1,0 +1,381 @@
+// TDezCanvas3D: 2D shapes, lines, pictures, ring slices and gradient fills.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "canvas/canvas_unit.h"
+#include "canvas/colors.h"
+#include "canvas/geometry.h"
+#include "canvas/gradient.h"
+#include "canvas/raster_canvas.h"
+#include "platform/base/rounding.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/device_context.h"
+
+namespace plotvane {
+
+namespace gdi = platform::gdi;
+
+namespace {
+
+int SatAdd(int a, std::int64_t b) {
+  const std::int64_t v = static_cast<std::int64_t>(a) + b;
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return TRect{};
+  return r;
+}
+
+bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- straight to the surface
+
+void TDezCanvas3D::MoveTo(int X, int Y) {
+  if (TCanvas* c = TargetCanvas()) c->MoveTo(X, Y);
+}
+
+void TDezCanvas3D::LineTo(int X, int Y) {
+  if (TCanvas* c = TargetCanvas()) c->LineTo(X, Y);
+}
+
+void TDezCanvas3D::DrawLine(int X0, int Y0, int X1, int Y1) {
+  MoveTo(X0, Y0);
+  LineTo(X1, Y1);
+}
+
+void TDezCanvas3D::HorizontalLine(int X0, int X1, int Y) {
+  MoveTo(X0, Y);
+  LineTo(X1, Y);
+}
+
+void TDezCanvas3D::VerticalLine(int X, int Y0, int Y1) {
+  MoveTo(X, Y0);
+  LineTo(X, Y1);
+}
+
+void TDezCanvas3D::Rectangle(int X0, int Y0, int X1, int Y1) {
+  if (TCanvas* c = TargetCanvas()) c->Rectangle(X0, Y0, X1, Y1);
+}
+
+void TDezCanvas3D::RoundRect(int X0, int Y0, int X1, int Y1, int CornerWidth, int CornerHeight) {
+  if (TCanvas* c = TargetCanvas()) c->RoundRect(X0, Y0, X1, Y1, CornerWidth, CornerHeight);
+}
+
+void TDezCanvas3D::Ellipse(int X0, int Y0, int X1, int Y1) {
+  if (TCanvas* c = TargetCanvas()) c->Ellipse(X0, Y0, X1, Y1);
+}
+
+void TDezCanvas3D::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
+  if (TCanvas* c = TargetCanvas()) c->Arc(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TDezCanvas3D::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
+  if (TCanvas* c = TargetCanvas()) c->Pie(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TDezCanvas3D::Polyline(std::span<const TPoint> Points) {
+  if (Points.empty()) return;
+  if (TCanvas* c = TargetCanvas()) c->Polyline(Points.data(), Points.size());
+}
+
+void TDezCanvas3D::Polygon(std::span<const TPoint> Points) {
+  if (Points.empty()) return;
+  if (TCanvas* c = TargetCanvas()) c->Polygon(Points.data(), Points.size());
+}
+
+void TDezCanvas3D::FillRect(const TRect& Rect) {
+  if (TCanvas* c = TargetCanvas()) c->FillRect(Rect);
+}
+
+void TDezCanvas3D::DrawGraphic(int X, int Y, const TGraphic* Graphic) {
+  if (!Graphic || Graphic->Empty()) return;
+  if (TCanvas* c = TargetCanvas()) c->Draw(X, Y, *Graphic);
+}
+
+void TDezCanvas3D::StretchDrawGraphic(const TRect& Rect, const TGraphic* Graphic) {
+  if (!Graphic || Graphic->Empty()) return;
+  if (TCanvas* c = TargetCanvas()) c->StretchDraw(Rect, *Graphic);
+}
+
+// ---------------------------------------------------------------- ring slice
+
+void TDezCanvas3D::DonutSlice(int XC, int YC, int XR, int YR, double StartAngle, double EndAngle,
+                              double HolePercent) {
+  gdi::DeviceContext* dc = GetHandle();
+  if (!dc) return;
+  if (!std::isfinite(StartAngle) || !std::isfinite(EndAngle) || !std::isfinite(HolePercent)) return;
+  const double ixr = XR * HolePercent * 0.01;
+  const double iyr = YR * HolePercent * 0.01;
+  auto outer = [&](double a) { return TPoint{SatAdd(XC, Round(XR * std::cos(a))), SatAdd(YC, -static_cast<std::int64_t>(Round(YR * std::sin(a))))}; };
+  auto inner = [&](double a) { return TPoint{SatAdd(XC, Round(std::cos(a) * ixr)), SatAdd(YC, -static_cast<std::int64_t>(Round(std::sin(a) * iyr)))}; };
+  const TPoint outerStart = outer(StartAngle), outerEnd = outer(EndAngle);
+  const TPoint innerStart = inner(StartAngle), innerEnd = inner(EndAngle);
+
+  dc->BeginPath();
+  dc->MoveTo(outerStart.X, outerStart.Y);
+  dc->SetArcDirection(gdi::ArcDirection::CounterClockwise);
+  dc->ArcTo(SatAdd(XC, -static_cast<std::int64_t>(XR)), SatAdd(YC, -static_cast<std::int64_t>(YR)), SatAdd(XC, XR),
+            SatAdd(YC, YR), outerStart.X, outerStart.Y, outerEnd.X, outerEnd.Y);
+  dc->LineTo(innerEnd.X, innerEnd.Y);
+  if (innerEnd != innerStart) {
+    const int rx = Round(ixr), ry = Round(iyr);
+    dc->SetArcDirection(gdi::ArcDirection::Clockwise);
+    dc->ArcTo(SatAdd(XC, -static_cast<std::int64_t>(rx)), SatAdd(YC, -static_cast<std::int64_t>(ry)), SatAdd(XC, rx),
+              SatAdd(YC, ry), innerEnd.X, innerEnd.Y, innerStart.X, innerStart.Y);
+    dc->SetArcDirection(gdi::ArcDirection::CounterClockwise);
+  }
+  dc->LineTo(outerStart.X, outerStart.Y);
+  dc->CloseFigure();
+  dc->EndPath();
+  dc->StrokeAndFillPath();
+}
+
+// ---------------------------------------------------------------- gradients
+
+TRect TDezCanvas3D::VisiblePart(const TRect& R) const {
+  gdi::DeviceContext* dc = GetHandle();
+  if (!dc) return TRect{};
+  return Intersect(R, dc->GetClipBox());
+}
+
+void TDezCanvas3D::FillBand(const TRect& R, TColor Color) {
+  if (IsEmpty(R)) return;
+  if (CanvasHasDCBrushColor()) {
+    // One device brush whose colour changes: no brush objects per band.
+    if (gdi::DeviceContext* dc = GetHandle()) {
+      gdi::LogBrush brush;
+      brush.Kind = gdi::BrushKind::Solid;
+      brush.Color = Color;
+      dc->FillRect(R, brush);
+    }
+  } else {
+    // A solid brush per colour, as on devices without that facility.
+    TBrush& brush = Brush();
+    if (brush.Bitmap()) brush.SetBitmap(nullptr);
+    brush.SetStyle(bsSolid);
+    brush.SetColor(Color);
+    if (TCanvas* c = TargetCanvas()) c->FillRect(R);
+  }
+}
+
+void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
+                                int Balance) {
+  const TRect r = NormalizeRect(Rect);
+  if (Direction == gdRadial) {
+    TCustomDezGradient radial;
+    radial.SetDirection(gdRadial);
+    radial.SetStartColor(StartColor);
+    radial.SetEndColor(EndColor);
+    radial.Draw(*this, r, 0);
+    return;
+  }
+  if (!GetHandle()) return;
+  TColor first = StartColor, second = EndColor;
+  if (Direction != gdTopBottom && Direction != gdLeftRight && Direction != gdDiagonalUp &&
+      Direction != gdDiagonalDown) {
+    std::swap(first, second);
+  }
+  first = ColorToRGB(first);
+  second = ColorToRGB(second);
+
+  // The fallback path changes the canvas brush; it is put back afterwards.
+  TBrush& brush = Brush();
+  const TColor oldColor = brush.Color();
+  const TBrushStyle oldStyle = brush.Style();
+  const auto oldPattern = brush.Bitmap();
+
+  switch (Direction) {
+    case gdTopBottom:
+    case gdBottomTop:
+    case gdLeftRight:
+    case gdRightLeft:
+      FillGradientBands(r, first, second, Direction, Balance);
+      break;
+    case gdFromCenter:
+      FillGradientCenter(r, first, second);
+      break;
+    case gdFromTopLeft:
+    case gdFromBottomLeft:
+      FillGradientCorner(r, first, second, Direction == gdFromTopLeft);
+      break;
+    case gdDiagonalUp:
+    case gdDiagonalDown:
+      FillGradientDiagonal(r, first, second, Direction == gdDiagonalUp);
+      break;
+    case gdRadial:
+      break;
+  }
+
+  if (!CanvasHasDCBrushColor()) {
+    if (oldPattern) brush.SetBitmap(oldPattern);
+    brush.SetColor(oldColor);
+    brush.SetStyle(oldStyle);
+  }
+}
+
+void TDezCanvas3D::FillGradientBands(const TRect& R, TColor First, TColor Second, TGradientDirection Direction,
+                                     int Balance) {
+  const bool vertical = Direction == gdTopBottom || Direction == gdBottomTop;
+  const std::int64_t size = vertical ? static_cast<std::int64_t>(R.Bottom) - R.Top
+                                     : static_cast<std::int64_t>(R.Right) - R.Left;
+  const int steps = static_cast<int>(std::min<std::int64_t>(size, 256));
+  const int n = steps - 1;
+  if (n <= 0) return;
+  // Step 0 lies at the bottom (right) edge; bands of equal colour are
+  // painted together.
+  std::int64_t b = 0;
+  std::int64_t runStart = 0;
+  TColor runColor = GradientStepColor(First, Second, 0, n, Balance);
+  auto paint = [&](std::int64_t from, std::int64_t to, TColor color) {
+    if (to <= from) return;
+    if (vertical) {
+      FillBand(TRect{R.Left, SatAdd(R.Bottom, -to), R.Right, SatAdd(R.Bottom, -from)}, color);
+    } else {
+      FillBand(TRect{SatAdd(R.Right, -to), R.Top, SatAdd(R.Right, -from), R.Bottom}, color);
+    }
+  };
+  for (int i = 0; i < steps; ++i) {
+    const std::int64_t d = (static_cast<std::int64_t>(i) + 1) * size / steps;
+    const TColor c = GradientStepColor(First, Second, i, n, Balance);
+    if (c != runColor) {
+      paint(runStart, b, runColor);
+      runStart = b;
+      runColor = c;
+    }
+    b = d;
+  }
+  paint(runStart, b, runColor);
+}
+
+void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Second) {
+  const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
+  const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
+  const TRect v = VisiblePart(R);
+  if (w <= 0 || h <= 0 || IsEmpty(v)) return;
+  const std::int64_t hw = w / 2, hh = h / 2;
+  const int n = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(hw + hh, INT32_MAX)));
+  // Ring k is the one-pixel border of the rectangle inset by
+  // (min(k, hw), min(k, hh)); once one inset runs out, the rings go on
+  // along the other axis as shrinking lines, and the last ring, at both
+  // limits, is the centre line. Only the rings that reach the visible part
+  // are painted: while the visible part lies strictly inside a ring
+  // nothing of it shows, and once the box holding a ring's strips misses
+  // it, the later (nested) ones miss it too.
+  const std::int64_t last = std::max(hw, hh);
+  const std::int64_t dl = v.Left - static_cast<std::int64_t>(R.Left);
+  const std::int64_t dr = static_cast<std::int64_t>(R.Right) - v.Right;
+  const std::int64_t dt = v.Top - static_cast<std::int64_t>(R.Top);
+  const std::int64_t db = static_cast<std::int64_t>(R.Bottom) - v.Bottom;
+  const std::int64_t first = std::min({dl, dr, dt, db});
+  for (std::int64_t k = first; k <= last; ++k) {
+    const std::int64_t j = std::min(k, hw), i = std::min(k, hh);
+    const TRect inset{SatAdd(R.Left, j), SatAdd(R.Top, i), SatAdd(R.Right, -j), SatAdd(R.Bottom, -i)};
+    const TRect reach{SatAdd(inset.Left, -1), SatAdd(inset.Top, -1), inset.Right, inset.Bottom};
+    if (IsEmpty(Intersect(reach, v))) break;
+    const TColor c = GradientStepColor(First, Second, static_cast<int>(std::min<std::int64_t>(i + j, n)), n, 50);
+    const int hgt = SatAdd(inset.Bottom, -static_cast<std::int64_t>(inset.Top));
+    const int wid = SatAdd(inset.Right, -static_cast<std::int64_t>(inset.Left));
+    if (hgt > 0) {
+      FillBand(Intersect(TRect{inset.Left, inset.Top, inset.Left + 1, inset.Bottom}, v), c);
+      FillBand(Intersect(TRect{inset.Right - 1, inset.Top, inset.Right, inset.Bottom}, v), c);
+    }
+    if (wid > 0) {
+      FillBand(Intersect(TRect{inset.Left, inset.Top, inset.Right, inset.Top + 1}, v), c);
+      FillBand(Intersect(TRect{inset.Left, inset.Bottom - 1, inset.Right, inset.Bottom}, v), c);
+    }
+    if (i == hh && j == hw) break;
+  }
+}
+
+void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Second, bool FromTop) {
+  const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
+  const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
+  const TRect v = VisiblePart(R);
+  if (w <= 0 || h <= 0 || IsEmpty(v)) return;
+  const int n = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(w + h, INT32_MAX)));
+  // Iteration k paints, in the colour of step min(k, H) + min(k, W), the
+  // column x = Left + min(k, W) from the start row to the current row, and
+  // (while rows remain) the next row from Left, min(k, W) + 1 wide. The
+  // start corner has step 0. Iterations that cannot reach the visible
+  // part are skipped.
+  const std::int64_t fromX = v.Left - static_cast<std::int64_t>(R.Left);
+  const std::int64_t fromY = FromTop ? v.Top - static_cast<std::int64_t>(R.Top)
+                                     : static_cast<std::int64_t>(R.Bottom) - v.Bottom;
+  const std::int64_t toX = v.Right - static_cast<std::int64_t>(R.Left);
+  const std::int64_t toY = FromTop ? v.Bottom - static_cast<std::int64_t>(R.Top)
+                                   : static_cast<std::int64_t>(R.Bottom) - v.Top;
+  const std::int64_t kFirst = std::max<std::int64_t>(0, std::min(fromX, fromY));
+  const std::int64_t kEnd = std::min(std::max(w, h), std::max(toX, toY));
+  for (std::int64_t k = kFirst; k < kEnd; ++k) {
+    const std::int64_t i = std::min(k, h), j = std::min(k, w);
+    const TColor c = GradientStepColor(First, Second, static_cast<int>(std::min<std::int64_t>(i + j, n)), n, 50);
+    const int x = SatAdd(R.Left, j);
+    if (FromTop) {
+      const int y = SatAdd(R.Top, i);
+      FillBand(Intersect(TRect{x, R.Top, SatAdd(x, 1), y}, v), c);
+      if (i < h) FillBand(Intersect(TRect{R.Left, y, SatAdd(x, 1), SatAdd(y, 1)}, v), c);
+    } else {
+      const int y = SatAdd(R.Bottom, -i);
+      FillBand(Intersect(TRect{x, y, SatAdd(x, 1), R.Bottom}, v), c);
+      if (i < h) FillBand(Intersect(TRect{R.Left, SatAdd(y, -1), SatAdd(x, 1), y}, v), c);
+    }
+  }
+}
+
+void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Second, bool Up) {
+  const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
+  const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
+  const TRect v = VisiblePart(R);
+  if (w < 0 || h < 0 || IsEmpty(v)) return;
+  const std::int64_t t = w + h;
+  if (t <= 0) return;
+  const std::int64_t n = std::max<std::int64_t>(1, std::min<std::int64_t>(255, t - 1));
+  TPen& pen = Pen();
+  TPen saved;
+  saved.Assign(pen);
+  pen.SetWidth(1);
+  pen.SetStyle(psSolid);
+  pen.SetMode(pmCopy);
+  pen.ClearHandle();
+  // Line s joins the two edge points s pixels from the start corner: the
+  // pixels with (x - Left) + (y - Top) = s going down, or (x - Left) +
+  // (Bottom - y) = s going up. Lines that cannot touch the visible part
+  // (with a pixel to spare for smoothing) are skipped.
+  const std::int64_t vx0 = v.Left - static_cast<std::int64_t>(R.Left);
+  const std::int64_t vx1 = v.Right - static_cast<std::int64_t>(R.Left);
+  const std::int64_t vy0 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Bottom : v.Top - static_cast<std::int64_t>(R.Top);
+  const std::int64_t vy1 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Top : v.Bottom - static_cast<std::int64_t>(R.Top);
+  const std::int64_t sFirst = std::max<std::int64_t>(0, vx0 + vy0 - 2);
+  const std::int64_t sEnd = std::min<std::int64_t>(t, vx1 + vy1 + 2);
+  TColor last = clNone;
+  for (std::int64_t s = sFirst; s < sEnd; ++s) {
+    const TColor c = GradientStepColor(First, Second, static_cast<int>(n * s / t), static_cast<int>(n), 50);
+    if (c != last) {
+      pen.SetColor(c);
+      last = c;
+    }
+    // First point: along the left edge, then along the far horizontal
+    // edge. Second point: along the near horizontal edge, then along the
+    // right edge.
+    TPoint p1, p2;
+    if (Up) {
+      p1 = s <= h ? TPoint{R.Left, SatAdd(R.Bottom, -s)} : TPoint{SatAdd(R.Left, s - h), R.Top};
+      p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Bottom} : TPoint{R.Right, SatAdd(R.Bottom, -(s - w))};
+    } else {
+      p1 = s <= h ? TPoint{R.Left, SatAdd(R.Top, s)} : TPoint{SatAdd(R.Left, s - h), R.Bottom};
+      p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Top} : TPoint{R.Right, SatAdd(R.Top, s - w)};
+    }
+    DrawLine(p1.X, p1.Y, p2.X, p2.Y);
+  }
+  pen.Assign(saved);
+}
+
+}  // namespace plotvane
