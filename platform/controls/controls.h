@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/cursors.h"
 #include "platform/base/object.h"
 #include "platform/base/types.h"
 
@@ -48,9 +49,8 @@ class TShiftState {
   std::uint8_t bits_ = 0;
 };
 
-// Cursor numbers of the class library's cursor list.
-using TCursor = int;
-inline constexpr TCursor crDefault = 0;
+// Cursor numbers of the class library's cursor list (crDefault and the
+// list itself are in cursors.h).
 inline constexpr TCursor crArrow = -2;
 inline constexpr TCursor crCross = -3;
 inline constexpr TCursor crHandPoint = -21;
