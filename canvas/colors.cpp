@@ -1,10 +1,10 @@
 #include "canvas/colors.h"
 
-#include "platform/gdi/device_types.h"
+#include "platform/base/color_text.h"
 
 namespace plotvane {
 
-TColor ColorToRGB(TColor Color) { return platform::gdi::ColorToRGB(Color); }
+// ColorToRGB itself is the class library's (platform/base/color_text.cpp).
 
 TColor DarkenColor(TColor Color, int Amount) {
   const TColor c = ColorToRGB(Color);

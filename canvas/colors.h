@@ -5,8 +5,8 @@
 
 namespace plotvane {
 
-// System colours resolved to RGB (0x00BBGGRR); other values lose their high
-// byte.
+// System colours resolved to RGB (0x00BBGGRR); other values unchanged (the
+// class library's, defined in platform/base/color_text.cpp).
 TColor ColorToRGB(TColor Color);
 
 // Color resolved to RGB, Amount subtracted from each channel, floored at 0.

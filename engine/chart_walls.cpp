@@ -1,6 +1,7 @@
 #include "engine/chart_walls.h"
 
 #include "canvas/geometry.h"
+#include "engine/draw_guards.h"
 
 namespace plotvane {
 
@@ -46,7 +47,7 @@ std::unique_ptr<TDezBlend> TCustomChartWall::BeginSideWall(int X, int Bottom) {
   if (Transparency() > 0) blend = canvas.BeginBlend(BoundsOfPoints(points), Transparency());
   if (HasVisibleGradient()) {
     try {
-      GradientIfAny()->DrawQuad(canvas, points);
+      DrawGradientQuad(canvas, *GradientIfAny(), points);
     } catch (...) {
       // The blend begun above is ended before the error goes on.
       if (blend) {

@@ -228,12 +228,14 @@ void TDezCustomShape::PaintRotated(const TRect& Rect, int Angle, int Z) {
         gradient_->Draw(canvas, Rect, 0);
         resetDepth.Finish();
       } else {
-        gradient_->Draw(canvas, Rect, shapeStyle_ == fosRoundRectangle ? RoundCorner : 0);
+        DrawGradientRounded(canvas, *gradient_, Rect, shapeStyle_ == fosRoundRectangle ? RoundCorner : 0);
       }
-    } else if (canvas.RendersFull3D()) {
-      gradient_->DrawQuad3D(canvas, RotatedRectCorners(Rect, Angle), Z);
     } else {
-      gradient_->DrawQuad(canvas, RotatedRectCorners(Rect, Angle));
+      TFourPoints corners = RotatedRectCorners(Rect, Angle);
+      if (canvas.RendersFull3D()) {
+        for (TPoint& p : corners) p = canvas.ProjectTPoint(p, Z);
+      }
+      DrawGradientQuad(canvas, *gradient_, corners);
     }
     // The body draws only its outline over the gradient.
     canvas.Brush().SetStyle(bsClear);

@@ -13,6 +13,8 @@
 
 #include "canvas/blend.h"
 #include "canvas/canvas_contract.h"
+#include "canvas/geometry.h"
+#include "canvas/gradient.h"
 
 namespace plotvane {
 
@@ -122,5 +124,26 @@ class TBlendSection {
   std::unique_ptr<TDezBlend> blend_;
   bool open_;
 };
+
+// Gradient fills clipped to a rounded rectangle or a four-cornered
+// polygon, with the clip removed on every path.
+inline void DrawGradientRounded(TDezCanvas& Canvas, const TCustomDezGradient& Gradient, const TRect& Rect,
+                                int RoundSize) {
+  TClipSection clip(Canvas);
+  if (RoundSize > 0) {
+    Canvas.ClipToRoundRect(Rect, RoundSize);
+    clip.Clipped();
+  }
+  Gradient.Draw(Canvas, Rect, 0);
+  clip.Finish();
+}
+
+inline void DrawGradientQuad(TDezCanvas& Canvas, const TCustomDezGradient& Gradient, const TFourPoints& Points) {
+  TClipSection clip(Canvas);
+  Canvas.ClipToPolygon(Points, 4);
+  clip.Clipped();
+  Gradient.Draw(Canvas, BoundsOfPoints(Points), 0);
+  clip.Finish();
+}
 
 }  // namespace plotvane
