@@ -66,7 +66,7 @@ void TBitmap::SetSize(int width, int height) {
   ReleaseCanvasHandle();
   std::vector<TBitmapPixel> next(static_cast<std::size_t>(width) * height, TBitmapPixel{255, 255, 255, 0});
   const int cw = std::min(width, width_), ch = std::min(height, height_);
-  for (int y = 0; y < ch; ++y) {
+  for (int y = 0; cw > 0 && y < ch; ++y) {
     std::memcpy(next.data() + static_cast<std::size_t>(y) * width, ScanLine(y), sizeof(TBitmapPixel) * cw);
   }
   pixels_ = std::move(next);
@@ -86,14 +86,28 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
   ScanLine(y)[x] = PixelOf(color);
 }
 
-void TBitmap::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), PixelOf(color)); }
+void TBitmap::FillPixels(TBitmapPixel* row, std::size_t count, TBitmapPixel px) {
+  // Copy the filled prefix onto the rest, doubling each time: whole-word
+  // copies whatever the compiler makes of a four-byte struct.
+  row[0] = px;
+  std::size_t done = 1;
+  while (done < count) {
+    const std::size_t n = std::min(done, count - done);
+    std::memcpy(row + done, row, n * sizeof(TBitmapPixel));
+    done += n;
+  }
+}
+
+void TBitmap::Fill(TColor color) { FillPixels(pixels_.data(), pixels_.size(), PixelOf(color)); }
 
 void TBitmap::FillRect(const TRect& rect, TColor color) {
   const int l = std::max(0, rect.Left), r = std::min(width_, rect.Right);
   const int t = std::max(0, rect.Top), b = std::min(height_, rect.Bottom);
   if (l >= r || t >= b) return;
   const TBitmapPixel p = PixelOf(color);
-  for (int y = t; y < b; ++y) std::fill(ScanLine(y) + l, ScanLine(y) + r, p);
+  const std::size_t n = static_cast<std::size_t>(r - l);
+  FillPixels(ScanLine(t) + l, n, p);
+  for (int y = t + 1; y < b; ++y) std::memcpy(ScanLine(y) + l, ScanLine(t) + l, n * sizeof(TBitmapPixel));
 }
 
 void TBitmap::CopyBlock(TBitmap& dest, int destX, int destY, const TBitmap& source, const TRect& srcRect) {

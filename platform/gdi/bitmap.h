@@ -67,6 +67,8 @@ class TBitmap : public TGraphic {
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
   void Fill(TColor color);
+  // Sets count pixels from row on to px (fast, for fills and filters).
+  static void FillPixels(TBitmapPixel* row, std::size_t count, TBitmapPixel px);
   void FillRect(const TRect& rect, TColor color);
 
   // Copies the block srcRect of source to (destX, destY) of dest, clipped to

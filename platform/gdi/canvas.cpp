@@ -3,6 +3,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -105,6 +106,15 @@ LogFont FontToLogFont(const TFont& font) {
   f.FaceName = font.Name();
   return f;
 }
+
+namespace {
+
+// a + b held in int range (outside coordinates may sit at the extremes).
+int AddClamped(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(&bitmap) {}
 TCanvas::~TCanvas() = default;
@@ -255,7 +265,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   }
   dc.TextOut(x, y, text);
   if ((dc.GetTextAlign() & platform::gdi::TextAlign::UpdateCP) == 0) {
-    dc.MoveTo(x + dc.GetTextExtent(text).cx, y);
+    dc.MoveTo(AddClamped(x, dc.GetTextExtent(text).cx), y);
   }
   Changed();
 }
@@ -278,7 +288,7 @@ TSize TCanvas::TextExtent(const std::string& text) { return Handle().GetTextExte
 
 void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
   if (graphic.Empty()) return;
-  graphic.Draw(*this, TRect{x, y, x + graphic.Width(), y + graphic.Height()});
+  graphic.Draw(*this, TRect{x, y, AddClamped(x, graphic.Width()), AddClamped(y, graphic.Height())});
   Changed();
 }
 

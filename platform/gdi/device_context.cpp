@@ -496,7 +496,7 @@ namespace {
 bool FigureBox(const DeviceContextImpl& d, int left, int top, int right, int bottom, double& l, double& t, double& r,
                double& b) {
   const TRect n = Normalized(left, top, right, bottom);
-  if (n.Right - n.Left < 1 || n.Bottom - n.Top < 1) return false;
+  if (n.Right <= n.Left || n.Bottom <= n.Top) return false;
   l = n.Left;
   t = n.Top;
   r = static_cast<double>(n.Right) - 1;
@@ -517,6 +517,25 @@ bool FigureBox(const DeviceContextImpl& d, int left, int top, int right, int bot
 }  // namespace
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+  DeviceContextImpl& d = *impl_;
+  const bool thinSolid = !d.pen.Geometric && (d.pen.Style == PenLineStyle::Solid || d.pen.Style == PenLineStyle::InsideFrame);
+  if (!d.Recording() && d.rop == RasterOp::CopyPen && (thinSolid || !d.PenVisible())) {
+    // The bars of a chart: whole-pixel fills, no rasterising needed.
+    const TRect n = Normalized(left, top, right, bottom);
+    if (n.Right <= n.Left || n.Bottom <= n.Top) return;
+    const Paint fill = d.BrushPaint(d.brush);
+    if (!d.PenVisible()) {
+      d.raster.FillRect(TRect{n.Left, n.Top, n.Right - 1, n.Bottom - 1}, fill, RasterOp::CopyPen);
+      return;
+    }
+    d.raster.FillRect(TRect{n.Left + 1, n.Top + 1, n.Right - 1, n.Bottom - 1}, fill, RasterOp::CopyPen);
+    const Paint pen = d.PenPaint();
+    d.raster.FillRect(TRect{n.Left, n.Top, n.Right, n.Top + 1}, pen, RasterOp::CopyPen);
+    if (n.Bottom > n.Top + 1) d.raster.FillRect(TRect{n.Left, n.Bottom - 1, n.Right, n.Bottom}, pen, RasterOp::CopyPen);
+    d.raster.FillRect(TRect{n.Left, n.Top + 1, n.Left + 1, n.Bottom - 1}, pen, RasterOp::CopyPen);
+    if (n.Right > n.Left + 1) d.raster.FillRect(TRect{n.Right - 1, n.Top + 1, n.Right, n.Bottom - 1}, pen, RasterOp::CopyPen);
+    return;
+  }
   double l, t, r, b;
   if (!FigureBox(*impl_, left, top, right, bottom, l, t, r, b)) return;
   PathData fig;

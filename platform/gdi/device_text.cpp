@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/device_context.h"
@@ -94,8 +95,10 @@ void DrawText(DeviceContextImpl& d, int x, int y, const TextLayout& layout, cons
   }
   if (updateCP) {
     const unsigned h = d.textAlign & TextAlign::HorizontalMask;
-    if (h == TextAlign::Left) d.position.X += layout.Width;
-    else if (h == TextAlign::Right) d.position.X -= layout.Width;
+    long long x2 = d.position.X;
+    if (h == TextAlign::Left) x2 += layout.Width;
+    else if (h == TextAlign::Right) x2 -= layout.Width;
+    d.position.X = static_cast<int>(std::clamp<long long>(x2, INT32_MIN, INT32_MAX));
   }
 }
 

@@ -174,7 +174,8 @@ class FontSystem {
   }
 
   FontSystem() {
-    FcInit();
+    // A configuration of our own: the library's default one is never
+    // built, which also keeps its parser's leak out of leak checks.
     config_ = FcInitLoadConfigAndFonts();
     options_ = MakeOptions();
     // The project's aliases: from the source tree when built here, else
@@ -391,15 +392,14 @@ void SetupContext(cairo_t* cr, const FontInstance& inst) {
   cairo_font_options_destroy(o);
 }
 
-void ShowRuns(cairo_t* cr, const TextLayout& layout, bool asPath) {
+void ShowRuns(cairo_t* cr, const TextLayout& layout) {
   std::vector<cairo_glyph_t> glyphs;
   for (const GlyphRun& run : layout.Runs) {
     if (!run.Font || run.Glyphs.empty()) continue;
     SetupContext(cr, *run.Font);
     glyphs.clear();
     for (const PlacedGlyph& g : run.Glyphs) glyphs.push_back(cairo_glyph_t{g.Index, g.X, 0});
-    if (asPath) cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    else cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   }
 }
 
@@ -500,7 +500,7 @@ void DrawTextLayout(TBitmap& target, const Region* clip, const TextLayout& layou
   cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
   cairo_translate(cr, x, y);
   cairo_rotate(cr, -angle);
-  ShowRuns(cr, layout, false);
+  ShowRuns(cr, layout);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
@@ -508,27 +508,41 @@ void DrawTextLayout(TBitmap& target, const Region* clip, const TextLayout& layou
 
 PathData TextLayoutPath(const TextLayout& layout, double x, double y, double angle) {
   PathData out;
+  // cairo leaves out glyph outlines that lie far from the surface, so each
+  // glyph is outlined at the origin of a scratch surface and moved to its
+  // place here.
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(scratch);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, -angle);
-  ShowRuns(cr, layout, true);
-  cairo_identity_matrix(cr);
-  cairo_path_t* path = cairo_copy_path(cr);
-  if (path && path->status == CAIRO_STATUS_SUCCESS) {
-    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-      const cairo_path_data_t* d = &path->data[i];
-      switch (d->header.type) {
-        case CAIRO_PATH_MOVE_TO: out.MoveTo(d[1].point.x, d[1].point.y); break;
-        case CAIRO_PATH_LINE_TO: out.LineTo(d[1].point.x, d[1].point.y); break;
-        case CAIRO_PATH_CURVE_TO:
-          out.CurveTo(d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x, d[3].point.y);
-          break;
-        case CAIRO_PATH_CLOSE_PATH: out.Close(); break;
+  const double c = std::cos(angle), sn = std::sin(angle);
+  for (const GlyphRun& run : layout.Runs) {
+    if (!run.Font) continue;
+    SetupContext(cr, *run.Font);
+    for (const PlacedGlyph& g : run.Glyphs) {
+      cairo_new_path(cr);
+      cairo_identity_matrix(cr);
+      cairo_rotate(cr, -angle);
+      const cairo_glyph_t glyph{g.Index, 0, 0};
+      cairo_glyph_path(cr, &glyph, 1);
+      cairo_identity_matrix(cr);
+      cairo_path_t* path = cairo_copy_path(cr);
+      const double ox = x + g.X * c, oy = y - g.X * sn;
+      if (path && path->status == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+          const cairo_path_data_t* d = &path->data[i];
+          switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO: out.MoveTo(ox + d[1].point.x, oy + d[1].point.y); break;
+            case CAIRO_PATH_LINE_TO: out.LineTo(ox + d[1].point.x, oy + d[1].point.y); break;
+            case CAIRO_PATH_CURVE_TO:
+              out.CurveTo(ox + d[1].point.x, oy + d[1].point.y, ox + d[2].point.x, oy + d[2].point.y,
+                          ox + d[3].point.x, oy + d[3].point.y);
+              break;
+            case CAIRO_PATH_CLOSE_PATH: out.Close(); break;
+          }
+        }
       }
+      cairo_path_destroy(path);
     }
   }
-  cairo_path_destroy(path);
   cairo_destroy(cr);
   cairo_surface_destroy(scratch);
   return out;

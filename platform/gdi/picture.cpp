@@ -3,6 +3,7 @@
 #include "platform/gdi/picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -71,8 +72,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
 
 // Whole or not at all: a temporary file beside the target, then a rename.
 void WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& data) {
-  const std::string temp = fileName + ".tmp" + std::to_string(::getpid()) + "_" +
-                           std::to_string(reinterpret_cast<std::uintptr_t>(&data));
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = fileName + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\"");

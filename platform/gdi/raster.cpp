@@ -256,7 +256,10 @@ void Rasterizer::FillRect(const TRect& rect, const Paint& paint, RasterOp op) {
     const TBitmapPixel px{static_cast<std::uint8_t>(paint.Color >> 16), static_cast<std::uint8_t>(paint.Color >> 8),
                           static_cast<std::uint8_t>(paint.Color), 0};
     auto fill = [&](const TRect& f) {
-      for (int y = f.Top; y < f.Bottom; ++y) std::fill(target_->ScanLine(y) + f.Left, target_->ScanLine(y) + f.Right, px);
+      const std::size_t n = static_cast<std::size_t>(f.Right - f.Left);
+      TBitmapPixel* first = target_->ScanLine(f.Top) + f.Left;
+      TBitmap::FillPixels(first, n, px);
+      for (int y = f.Top + 1; y < f.Bottom; ++y) std::memcpy(target_->ScanLine(y) + f.Left, first, n * sizeof(TBitmapPixel));
     };
     if (!hasClip_) {
       fill(r);
@@ -437,15 +440,29 @@ void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src
   const double vr = std::min<double>(target_->Width(), std::max<double>(dest.Left, dest.Right));
   const double vb = std::min<double>(target_->Height(), std::max<double>(dest.Top, dest.Bottom));
   if (vl >= vr || vt >= vb) return;
-  // The source block alone, so that a source equal to the target and
-  // blocks reaching beyond the source are handled alike (outside: untouched).
+  // Only the source's own pixels take part (outside it the destination
+  // stays untouched). A source that is the target itself is copied first,
+  // so that overlapping blocks read the old pixels.
   const int bl = std::max(0, std::min(src.Left, src.Right)), bt = std::max(0, std::min(src.Top, src.Bottom));
   const int br = std::min(source.Width(), std::max(src.Left, src.Right));
   const int bb = std::min(source.Height(), std::max(src.Top, src.Bottom));
   if (bl >= br || bt >= bb) return;
-  TBitmap block(br - bl, bb - bt);
-  TBitmap::CopyBlock(block, 0, 0, source, TRect{bl, bt, br, bb});
-  SurfaceRef blockSurface{SurfaceOf(block)};
+  // A stretched part of a picture is cut out too, so that smoothing does
+  // not pull in its neighbours.
+  const double sx = sw / dw, sy = sh / dh;
+  const bool oneToOne = std::abs(sx) == 1 && std::abs(sy) == 1;
+  const bool part = bl > 0 || bt > 0 || br < source.Width() || bb < source.Height();
+  std::unique_ptr<TBitmap> copy;
+  const TBitmap* from = &source;
+  int fromX = 0, fromY = 0;
+  if (&source == target_ || (part && !oneToOne)) {
+    copy = std::make_unique<TBitmap>(br - bl, bb - bt);
+    TBitmap::CopyBlock(*copy, 0, 0, source, TRect{bl, bt, br, bb});
+    from = copy.get();
+    fromX = bl;
+    fromY = bt;
+  }
+  SurfaceRef blockSurface{SurfaceOf(*from)};
 
   cairo_t* cr = native_->cr;
   cairo_save(cr);
@@ -453,21 +470,25 @@ void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src
   cairo_rectangle(cr, vl, vt, vr - vl, vb - vt);
   cairo_clip(cr);
   // Device point p maps to source point src + (p - dest) * s / d.
-  const double sx = sw / dw, sy = sh / dh;
   cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, src.Left - dest.Left * sx - bl, src.Top - dest.Top * sy - bt);
-  // The block's own area only: map the source block back to device space.
+  cairo_matrix_init(&m, sx, 0, 0, sy, src.Left - dest.Left * sx - fromX, src.Top - dest.Top * sy - fromY);
   PatternRef pat{cairo_pattern_create_for_surface(blockSurface.s)};
   cairo_pattern_set_matrix(pat.p, &m);
-  const bool oneToOne = std::abs(sx) == 1 && std::abs(sy) == 1;
   cairo_pattern_set_filter(pat.p, oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(pat.p, oneToOne ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
   cairo_set_source(cr, pat.p);
   // Only where the source block lands.
   const double x0 = dest.Left + (bl - src.Left) / sx, x1 = dest.Left + (br - src.Left) / sx;
   const double y0 = dest.Top + (bt - src.Top) / sy, y1 = dest.Top + (bb - src.Top) / sy;
+  // Within the visible part, so that no coordinate leaves cairo's range.
+  const double cl = std::clamp(std::min(x0, x1), vl, vr), cr2 = std::clamp(std::max(x0, x1), vl, vr);
+  const double ct = std::clamp(std::min(y0, y1), vt, vb), cb = std::clamp(std::max(y0, y1), vt, vb);
+  if (cl >= cr2 || ct >= cb) {
+    cairo_restore(cr);
+    return;
+  }
   cairo_new_path(cr);
-  cairo_rectangle(cr, std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+  cairo_rectangle(cr, cl, ct, cr2 - cl, cb - ct);
   cairo_clip(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   if (alpha == 255) cairo_paint(cr);

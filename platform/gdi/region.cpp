@@ -141,12 +141,19 @@ Region Region::FromPolygon(const TPoint* points, std::size_t count, PolyFillMode
   const int y1 = ClampCoord(static_cast<long long>(std::ceil(maxY)));
   std::vector<std::vector<int>> rows(static_cast<std::size_t>(std::max(0, y1 - y0)));
   std::vector<std::pair<double, int>> xs;
+  // Edges by their top; only the edges crossing a row are looked at.
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  std::vector<const Edge*> active;
+  std::size_t next = 0;
   for (int y = y0; y < y1; ++y) {
     const double yc = y + 0.5;
+    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->y1 <= yc; }),
+                 active.end());
     xs.clear();
-    for (const Edge& e : edges) {
-      if (yc < e.y0 || yc >= e.y1) continue;
-      xs.emplace_back(e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir);
+    for (const Edge* e : active) {
+      if (yc < e->y0 || yc >= e->y1) continue;
+      xs.emplace_back(e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir);
     }
     if (xs.size() < 2) continue;
     std::sort(xs.begin(), xs.end());

@@ -92,11 +92,15 @@ TEST(DevicePens, SmallDotsPeriods) {
     canvas.ApplyPenColor(pen, clBlack);
     bitmap.Canvas().MoveTo(10, 5);
     bitmap.Canvas().LineTo(70, 5);
-    // Find the dots along the row (a dot may be spread over two pixels by
-    // anti-aliasing) and check their spacing.
+    // Each dot is one full pixel, Period pixels from the next.
     std::vector<int> dots;
-    for (int x = 1; x < 80; ++x)
-      if (Ink(bitmap, x, 5) < 200 && Ink(bitmap, x - 1, 5) >= 200) dots.push_back(x);
+    for (int x = 0; x < 80; ++x) {
+      if (Inked(bitmap, x, 5)) {
+        dots.push_back(x);
+      } else {
+        EXPECT_EQ(Ink(bitmap, x, 5), 255) << c.space << " x " << x;
+      }
+    }
     ASSERT_GE(dots.size(), 10u) << c.space;
     for (std::size_t i = 1; i < dots.size(); ++i) EXPECT_EQ(dots[i] - dots[i - 1], c.period) << c.space;
     EXPECT_FALSE(Inked(bitmap, 40, 4)) << c.space;

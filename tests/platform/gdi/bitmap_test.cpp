@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -144,7 +144,7 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, int bpp, std::uint32_t 
   f[26] = 1;
   f[28] = static_cast<std::uint8_t>(bpp);
   put32(30, compression);
-  std::memcpy(f.data() + 54, palette.data(), palette.size());
+  std::copy(palette.begin(), palette.end(), f.begin() + 54);
   f.insert(f.end(), pixels.begin(), pixels.end());
   put32(2, static_cast<std::uint32_t>(f.size()));
   return f;

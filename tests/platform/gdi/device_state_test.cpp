@@ -157,6 +157,11 @@ TEST_F(DeviceState, BlockCopiesAndStretches) {
   Dc().StretchBlt(TRect{20, 10, 28, 18}, src, TRect{0, 0, 2, 2});
   ExpectProbes(bitmap, {{21, 11, clRed}, {26, 11, clLime}, {21, 16, clBlue}, {26, 16, clBlack}, {28, 12, clWhite}},
                "stretch");
+  // A destination reaching to the largest coordinates still lands right.
+  const int big = 0x3FFFFFF;
+  Dc().StretchBlt(TRect{-big, -big, 40, 30}, src, TRect{0, 0, 2, 2});
+  EXPECT_EQ(At(20, 15), clBlack);
+  bitmap.Fill(clWhite);
   // Blocks reaching outside the source copy only what exists.
   Dc().BitBlt(30, 20, 5, 5, src, 1, 1);
   EXPECT_EQ(At(30, 20), clBlack);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "tests/platform/gdi/device_fixture.h"
@@ -321,6 +322,39 @@ TEST_F(Primitives, HugeCoordinatesDrawCorrectly) {
   for (int x = 0; x < 40; ++x) marks += At(x, 20) != clWhite;
   EXPECT_GE(marks, 15);
   EXPECT_LE(marks, 25);
+}
+
+TEST_F(Primitives, ExtremeIntegerCoordinatesAreSafe) {
+  const int lo = INT32_MIN, hi = INT32_MAX;
+  UsePen(PenLineStyle::Solid, 3, true);
+  UseBrush(BrushKind::Hatched, clRed, HatchStyle::Cross);
+  Dc().Rectangle(lo, lo, hi, hi);
+  Dc().RoundRect(lo, lo, hi, hi, hi, hi);
+  Dc().Ellipse(lo, 0, hi, 10);
+  Dc().Pie(lo, lo, hi, hi, lo, 0, hi, 0);
+  Dc().Chord(lo, lo, hi, hi, 0, lo, 0, hi);
+  Dc().Arc(hi, hi, lo, lo, 1, 1, 1, 1);
+  const TPoint pts[] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}, {0, 0}};
+  Dc().Polygon(pts, 5);
+  Dc().Polyline(pts, 5);
+  Dc().PolyBezier(pts, 4);
+  UsePen(PenLineStyle::Alternate);
+  Dc().MoveTo(lo, lo);
+  Dc().LineTo(hi, hi);
+  Dc().SetTextAlign(TextAlign::UpdateCP);
+  Dc().MoveTo(hi - 2, hi - 2);
+  Dc().TextOut(0, 0, "overflow");
+  Dc().SetTextAlign(0);
+  Dc().BitBlt(hi - 1, hi - 1, hi, hi, bitmap, hi - 1, lo);
+  Dc().StretchBlt(TRect{lo, lo, hi, hi}, bitmap, TRect{hi, hi, lo, lo});
+  Dc().FillRect(TRect{lo, lo, hi, hi});
+  Dc().FrameRect(TRect{lo, lo, hi, hi}, Dc().Brush());
+  Canvas().Draw(hi - 1, hi - 1, bitmap);
+  Canvas().TextOut(hi - 1, lo, "x");
+  UsePen(PenLineStyle::Null);
+  UseBrush(BrushKind::Solid, clRed);
+  Dc().Rectangle(lo, lo, hi, hi);
+  EXPECT_EQ(At(39, 29), clRed);
 }
 
 TEST_F(Primitives, RasterOperationXorInvertsAndUndoes) {

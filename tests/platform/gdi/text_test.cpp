@@ -167,6 +167,19 @@ TEST_F(Text, TextPathRecordsOutlines) {
   EXPECT_GT(ink.Width(), 20);
   // The counter of the O stays empty: the outline is a real glyph path.
   EXPECT_EQ(At((ink.Left + ink.Right) / 2, (ink.Top + ink.Bottom) / 2), clWhite);
+
+  // Far from the origin too.
+  TBitmap tall(60, 900);
+  DeviceContext& dc = tall.Canvas().Handle();
+  dc.SelectFont(Dc().Font());
+  dc.BeginPath();
+  dc.TextOut(5, 820, "O");
+  dc.EndPath();
+  dc.SelectClipPath(RegionCombine::Copy);
+  Region clip;
+  ASSERT_TRUE(dc.GetClipRgn(clip));
+  EXPECT_GT(clip.Bounds().Top, 820);
+  EXPECT_LT(clip.Bounds().Bottom, 880);
 }
 
 TEST_F(Text, MalformedTextAndExtremeSizesAreSafe) {
