@@ -1,6 +1,7 @@
 // TDezCanvas3D: 2D shapes, lines, pictures, ring slices and gradient fills.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -33,6 +34,17 @@ TRect Intersect(const TRect& a, const TRect& b) {
 }
 
 bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+// The linear colour of step Index out of Steps: per channel first + Index *
+// (second - first) div Steps, in 64 bits, since the rings and corner bands
+// of a large rectangle count far beyond 255 steps.
+TColor LinearStepColor(TColor First, TColor Second, std::int64_t Index, std::int64_t Steps) {
+  auto channel = [&](int a, int b) {
+    return static_cast<int>(a + Index * (static_cast<std::int64_t>(b) - a) / Steps);
+  };
+  return RGBColor(channel(GetRValue(First), GetRValue(Second)), channel(GetGValue(First), GetGValue(Second)),
+                  channel(GetBValue(First), GetBValue(Second)));
+}
 
 }  // namespace
 
@@ -150,7 +162,7 @@ void TDezCanvas3D::FillBand(const TRect& R, TColor Color) {
   if (IsEmpty(R)) return;
   if (CanvasHasDCBrushColor()) {
     // One device brush whose colour changes: no brush objects per band.
-    if (gdi::DeviceContext* dc = GetHandle()) {
+    if (gdi::DeviceContext* dc = bandDC_ ? bandDC_ : GetHandle()) {
       gdi::LogBrush brush;
       brush.Kind = gdi::BrushKind::Solid;
       brush.Color = Color;
@@ -192,6 +204,7 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
   const TBrushStyle oldStyle = brush.Style();
   const auto oldPattern = brush.Bitmap();
 
+  bandDC_ = GetHandle();
   switch (Direction) {
     case gdTopBottom:
     case gdBottomTop:
@@ -213,6 +226,7 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
     case gdRadial:
       break;
   }
+  bandDC_ = nullptr;
 
   if (!CanvasHasDCBrushColor()) {
     if (oldPattern) brush.SetBitmap(oldPattern);
@@ -280,7 +294,7 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
     const TRect inset{SatAdd(R.Left, j), SatAdd(R.Top, i), SatAdd(R.Right, -j), SatAdd(R.Bottom, -i)};
     const TRect reach{SatAdd(inset.Left, -1), SatAdd(inset.Top, -1), inset.Right, inset.Bottom};
     if (IsEmpty(Intersect(reach, v))) break;
-    const TColor c = GradientStepColor(First, Second, static_cast<int>(std::min<std::int64_t>(i + j, n)), n, 50);
+    const TColor c = LinearStepColor(First, Second, std::min<std::int64_t>(i + j, n), n);
     const int hgt = SatAdd(inset.Bottom, -static_cast<std::int64_t>(inset.Top));
     const int wid = SatAdd(inset.Right, -static_cast<std::int64_t>(inset.Left));
     if (hgt > 0) {
@@ -304,29 +318,42 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   // Iteration k paints, in the colour of step min(k, H) + min(k, W), the
   // column x = Left + min(k, W) from the start row to the current row, and
   // (while rows remain) the next row from Left, min(k, W) + 1 wide. The
-  // start corner has step 0. Iterations that cannot reach the visible
-  // part are skipped.
+  // start corner has step 0. Only iterations whose column or row can reach
+  // the visible part are run: the columns of [fromX, toX) and the rows of
+  // [fromY, toY).
   const std::int64_t fromX = v.Left - static_cast<std::int64_t>(R.Left);
+  const std::int64_t toX = v.Right - static_cast<std::int64_t>(R.Left);
   const std::int64_t fromY = FromTop ? v.Top - static_cast<std::int64_t>(R.Top)
                                      : static_cast<std::int64_t>(R.Bottom) - v.Bottom;
-  const std::int64_t toX = v.Right - static_cast<std::int64_t>(R.Left);
   const std::int64_t toY = FromTop ? v.Bottom - static_cast<std::int64_t>(R.Top)
                                    : static_cast<std::int64_t>(R.Bottom) - v.Top;
-  const std::int64_t kFirst = std::max<std::int64_t>(0, std::min(fromX, fromY));
-  const std::int64_t kEnd = std::min(std::max(w, h), std::max(toX, toY));
-  for (std::int64_t k = kFirst; k < kEnd; ++k) {
-    const std::int64_t i = std::min(k, h), j = std::min(k, w);
-    const TColor c = GradientStepColor(First, Second, static_cast<int>(std::min<std::int64_t>(i + j, n)), n, 50);
-    const int x = SatAdd(R.Left, j);
-    if (FromTop) {
-      const int y = SatAdd(R.Top, i);
-      FillBand(Intersect(TRect{x, R.Top, SatAdd(x, 1), y}, v), c);
-      if (i < h) FillBand(Intersect(TRect{R.Left, y, SatAdd(x, 1), SatAdd(y, 1)}, v), c);
-    } else {
-      const int y = SatAdd(R.Bottom, -i);
-      FillBand(Intersect(TRect{x, y, SatAdd(x, 1), R.Bottom}, v), c);
-      if (i < h) FillBand(Intersect(TRect{R.Left, SatAdd(y, -1), SatAdd(x, 1), y}, v), c);
+  const std::int64_t kEnd = std::max(w, h);
+  auto run = [&](std::int64_t kFrom, std::int64_t kTo) {
+    for (std::int64_t k = std::max<std::int64_t>(0, kFrom); k < std::min(kTo, kEnd); ++k) {
+      const std::int64_t i = std::min(k, h), j = std::min(k, w);
+      const TColor c = LinearStepColor(First, Second, std::min<std::int64_t>(i + j, n), n);
+      const int x = SatAdd(R.Left, j);
+      if (FromTop) {
+        const int y = SatAdd(R.Top, i);
+        FillBand(Intersect(TRect{x, R.Top, SatAdd(x, 1), y}, v), c);
+        if (i < h) FillBand(Intersect(TRect{R.Left, y, SatAdd(x, 1), SatAdd(y, 1)}, v), c);
+      } else {
+        const int y = SatAdd(R.Bottom, -i);
+        FillBand(Intersect(TRect{x, y, SatAdd(x, 1), R.Bottom}, v), c);
+        if (i < h) FillBand(Intersect(TRect{R.Left, SatAdd(y, -1), SatAdd(x, 1), y}, v), c);
+      }
     }
+  };
+  // In iteration order, so that a later iteration still paints over an
+  // earlier one.
+  if (fromY <= toX && fromX <= toY) {
+    run(std::min(fromX, fromY), std::max(toX, toY));
+  } else if (fromX < fromY) {
+    run(fromX, toX);
+    run(fromY, toY);
+  } else {
+    run(fromY, toY);
+    run(fromX, toX);
   }
 }
 
@@ -334,48 +361,33 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
   const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
   const TRect v = VisiblePart(R);
-  if (w < 0 || h < 0 || IsEmpty(v)) return;
+  if (w <= 0 || h <= 0 || IsEmpty(v)) return;
   const std::int64_t t = w + h;
-  if (t <= 0) return;
   const std::int64_t n = std::max<std::int64_t>(1, std::min<std::int64_t>(255, t - 1));
-  TPen& pen = Pen();
-  TPen saved;
-  saved.Assign(pen);
-  pen.SetWidth(1);
-  pen.SetStyle(psSolid);
-  pen.SetMode(pmCopy);
-  pen.ClearHandle();
-  // Line s joins the two edge points s pixels from the start corner: the
-  // pixels with (x - Left) + (y - Top) = s going down, or (x - Left) +
-  // (Bottom - y) = s going up. Lines that cannot touch the visible part
-  // (with a pixel to spare for smoothing) are skipped.
-  const std::int64_t vx0 = v.Left - static_cast<std::int64_t>(R.Left);
-  const std::int64_t vx1 = v.Right - static_cast<std::int64_t>(R.Left);
-  const std::int64_t vy0 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Bottom : v.Top - static_cast<std::int64_t>(R.Top);
-  const std::int64_t vy1 = Up ? static_cast<std::int64_t>(R.Bottom) - v.Top : v.Bottom - static_cast<std::int64_t>(R.Top);
-  const std::int64_t sFirst = std::max<std::int64_t>(0, vx0 + vy0 - 2);
-  const std::int64_t sEnd = std::min<std::int64_t>(t, vx1 + vy1 + 2);
-  TColor last = clNone;
-  for (std::int64_t s = sFirst; s < sEnd; ++s) {
-    const TColor c = GradientStepColor(First, Second, static_cast<int>(n * s / t), static_cast<int>(n), 50);
-    if (c != last) {
-      pen.SetColor(c);
-      last = c;
-    }
-    // First point: along the left edge, then along the far horizontal
-    // edge. Second point: along the near horizontal edge, then along the
-    // right edge.
-    TPoint p1, p2;
-    if (Up) {
-      p1 = s <= h ? TPoint{R.Left, SatAdd(R.Bottom, -s)} : TPoint{SatAdd(R.Left, s - h), R.Top};
-      p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Bottom} : TPoint{R.Right, SatAdd(R.Bottom, -(s - w))};
-    } else {
-      p1 = s <= h ? TPoint{R.Left, SatAdd(R.Top, s)} : TPoint{SatAdd(R.Left, s - h), R.Bottom};
-      p2 = s <= w ? TPoint{SatAdd(R.Left, s), R.Top} : TPoint{R.Right, SatAdd(R.Top, s - w)};
-    }
-    DrawLine(p1.X, p1.Y, p2.X, p2.Y);
+  std::array<TColor, 256> colors;
+  for (std::int64_t i = 0; i <= n; ++i) {
+    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, static_cast<int>(i), static_cast<int>(n), 50);
   }
-  pen.Assign(saved);
+  // Line s runs at 45 degrees through the pixels s steps from the start
+  // corner: (x - Left) + (y - Top) = s going down, (x - Left) + (Bottom - 1
+  // - y) = s going up, and takes the colour of step N * s div T. Those
+  // pixels are painted exactly, row by row in runs of one colour, which is
+  // what one-pixel lines at 45 degrees cover, without the cost of drawing
+  // each line.
+  for (int y = v.Top; y < v.Bottom; ++y) {
+    std::int64_t s = (static_cast<std::int64_t>(v.Left) - R.Left) +
+                     (Up ? static_cast<std::int64_t>(R.Bottom) - 1 - y : static_cast<std::int64_t>(y) - R.Top);
+    int x = v.Left;
+    while (x < v.Right) {
+      const std::int64_t index = n * s / t;
+      // The first s of the next step.
+      const std::int64_t next = ((index + 1) * t + n - 1) / n;
+      const int len = static_cast<int>(std::min<std::int64_t>(next - s, static_cast<std::int64_t>(v.Right) - x));
+      FillBand(TRect{x, y, x + len, y + 1}, colors[static_cast<std::size_t>(std::min<std::int64_t>(index, n))]);
+      x += len;
+      s += len;
+    }
+  }
 }
 
 }  // namespace plotvane

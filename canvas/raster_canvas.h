@@ -123,7 +123,7 @@ class TDezCanvas3D : public TCanvas3D {
   void LineTo3D(int X, int Y, int Z) override;
   void Pie3D(int XCenter, int YCenter, int XRadius, int YRadius, int Z0, int Z1, double StartAngle,
              double EndAngle, bool DarkSides, bool DrawSides, int DonutPercent,
-             TCustomDezGradient* Gradient) override;
+             const TCustomDezGradient* Gradient) override;
   void PlaneAlongDepth(const TPoint& P0, const TPoint& P1, int Z0, int Z1) override;
   void Plane3D(const TPoint& P0, const TPoint& P1, const TPoint& P2, const TPoint& P3, int Z) override;
   void PlaneTwoDepths(const TFourPoints& Points, int Z0, int Z1) override;
@@ -209,7 +209,7 @@ class TDezCanvas3D : public TCanvas3D {
   // Fills a rectangle in one colour without outline or brush change.
   void FillBand(const TRect& R, TColor Color);
   // Draws the 3D pie's polygon, filled by Gradient when one is given.
-  void PiePolygon(std::span<const TPoint> Points, TCustomDezGradient* Gradient);
+  void PiePolygon(std::span<const TPoint> Points, const TCustomDezGradient* Gradient);
 
   // Screen centre: the projection centre plus the 3D offsets.
   int screenX_ = 0;
@@ -238,6 +238,8 @@ class TDezCanvas3D : public TCanvas3D {
   int textAlign_ = 0;
   // Scratch storage for projected polygons.
   std::vector<TPoint> scratch_;
+  // The device a gradient paints its bands on, while it runs.
+  platform::gdi::DeviceContext* bandDC_ = nullptr;
 };
 
 }  // namespace plotvane

@@ -20,7 +20,7 @@ constexpr int kMaxArcPoints = 96;
 
 }  // namespace
 
-void TDezCanvas3D::PiePolygon(std::span<const TPoint> Points, TCustomDezGradient* Gradient) {
+void TDezCanvas3D::PiePolygon(std::span<const TPoint> Points, const TCustomDezGradient* Gradient) {
   if (!Gradient) {
     Polygon(Points);
     return;
@@ -38,7 +38,7 @@ void TDezCanvas3D::PiePolygon(std::span<const TPoint> Points, TCustomDezGradient
 }
 
 void TDezCanvas3D::Pie3D(int XC, int YC, int XR, int YR, int Z0, int Z1, double StartAngle, double EndAngle,
-                         bool DarkSides, bool DrawSides, int DonutPercent, TCustomDezGradient* Gradient) {
+                         bool DarkSides, bool DrawSides, int DonutPercent, const TCustomDezGradient* Gradient) {
   if (!std::isfinite(StartAngle) || !std::isfinite(EndAngle)) return;
   const int n =
       std::min(kMaxArcPoints - 2, Round(std::fabs(EndAngle - StartAngle) * 180 / std::numbers::pi / 2)) + 2;
