@@ -41,13 +41,13 @@ std::int64_t DayNumber(double value) {
   return static_cast<std::int64_t>(std::trunc(std::clamp(value, MinDateTime, MaxDateTime)));
 }
 
-struct Parts {
+struct DateFields {
   int year, month, day, hour, minute, second, msec, dayOfWeek;
   bool zeroTime;
 };
 
-Parts Split(double value) {
-  Parts t{};
+DateFields Split(double value) {
+  DateFields t{};
   DecodeDate(value, t.year, t.month, t.day);
   DecodeTime(value, t.hour, t.minute, t.second, t.msec);
   t.dayOfWeek = DayOfWeek(value);
@@ -94,7 +94,7 @@ std::size_t LastAmPmMarker(std::string_view p) {
   return last;
 }
 
-void FormatInto(std::string& out, std::string_view p, const Parts& t, int depth) {
+void FormatInto(std::string& out, std::string_view p, const DateFields& t, int depth) {
   if (depth > 2) return;  // the built-in formats nest at most once
   const std::size_t lastMarker = LastAmPmMarker(p);
   bool afterHour = false;
@@ -283,7 +283,7 @@ int DayOfWeek(TDateTime value) {
 
 std::string FormatDateTime(std::string_view pattern, TDateTime value) {
   if (pattern.size() > 4096) throw EConvertError("Format pattern is too long");
-  const Parts t = Split(value);
+  const DateFields t = Split(value);
   std::string out;
   out.reserve(pattern.size() + 16);
   FormatInto(out, pattern.empty() ? std::string_view("c") : pattern, t, 0);

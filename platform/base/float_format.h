@@ -49,7 +49,8 @@ std::string FloatToStr(double value);
 // FloatToStr. Values of 1E18 and more in a section without an exponent are
 // written like FloatToStr, which keeps labels short. Patterns longer than
 // MaxFormatPatternLength bytes raise EConvertError; the text is otherwise
-// bounded by the pattern's length plus a few dozen characters.
+// bounded by 4/3 of the pattern's length (digits with their thousands
+// separators) plus a few dozen characters.
 inline constexpr std::size_t MaxFormatPatternLength = 4096;
 std::string FormatFloat(std::string_view pattern, double value);
 
