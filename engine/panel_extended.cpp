@@ -237,10 +237,20 @@ void TCustomDezPanelExtended::TileBackImage(const TGraphic& Graphic, const TRect
     const std::int64_t kx = std::min<std::int64_t>(columns, (kCombinedTileSide + gw - 1) / gw);
     const std::int64_t ky = std::min<std::int64_t>(rows, (kCombinedTileSide + gh - 1) / gh);
     if (kx * ky > 1) {
-      combined = std::make_unique<TBitmap>(static_cast<int>(gw * kx), static_cast<int>(gh * ky));
-      TCanvas& target = combined->Canvas();
-      for (std::int64_t j = 0; j < ky; ++j) {
-        for (std::int64_t i = 0; i < kx; ++i) target.Draw(static_cast<int>(i * gw), static_cast<int>(j * gh), Graphic);
+      const int cw = static_cast<int>(gw * kx);
+      const int ch = static_cast<int>(gh * ky);
+      combined = std::make_unique<TBitmap>(cw, ch);
+      combined->Canvas().Draw(0, 0, Graphic);
+      // Doubling copies: a handful of block copies whatever the count.
+      for (int filled = gw; filled < cw;) {
+        const int part = std::min(filled, cw - filled);
+        TBitmap::CopyBlock(*combined, filled, 0, *combined, TRect{0, 0, part, gh});
+        filled += part;
+      }
+      for (int filled = gh; filled < ch;) {
+        const int part = std::min(filled, ch - filled);
+        TBitmap::CopyBlock(*combined, 0, filled, *combined, TRect{0, 0, cw, part});
+        filled += part;
       }
       tile = combined.get();
       tw = gw * kx;
