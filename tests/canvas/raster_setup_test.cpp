@@ -155,6 +155,26 @@ TEST(RasterBuffer, BeginDrawTakesZoomFontZoomAndOrthogonalFromTheOptions) {
   EXPECT_FALSE(chart.canvas.Is3D());
 }
 
+TEST(RasterBuffer, EmptyAndOversizedCharts) {
+  TBitmap screen(20, 20);
+  TDezCanvas3D canvas;
+  // Nothing to draw on, and nothing fails.
+  for (const TRect& r : {TRect{5, 5, 5, 5}, TRect{10, 10, 0, 0}}) {
+    EXPECT_EQ(canvas.BeginDraw(&screen.Canvas(), nullptr, clWhite, true, r), (TRect{0, 0, 0, 0}));
+    canvas.ResetToDefaults();
+    canvas.FillGradient(TRect{0, 0, 10, 10}, clRed, clBlue, gdFromCenter, 50);
+    canvas.Cube(0, 10, 0, 10, 0, 10, true);
+    canvas.TextOut(0, 0, "empty");
+    canvas.EndDraw(&screen.Canvas(), &screen.Canvas(), r);
+  }
+  // Too large a picture is a clear error, and the canvas stays usable.
+  EXPECT_THROW(canvas.BeginDraw(&screen.Canvas(), nullptr, clWhite, false, TRect{0, 0, 40000, 40000}),
+               EOutOfResources);
+  EXPECT_EQ(canvas.BeginDraw(&screen.Canvas(), nullptr, clWhite, false, TRect{0, 0, 20, 20}), (TRect{0, 0, 20, 20}));
+  canvas.SetPixel(1, 1, clRed);
+  EXPECT_EQ(canvas.GetPixel(1, 1), clRed);
+}
+
 TEST(CanvasUnit, StartUpOnceAndShutdown) {
   DezCanvasFinalize();  // whatever ran before in this process
   EXPECT_FALSE(DezCanvasInitialized());

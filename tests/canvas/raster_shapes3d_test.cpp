@@ -401,5 +401,22 @@ TEST(RasterDonutSlice, RingWithAHole) {
   EXPECT_TRUE(Inked(chart.Pixels(), 120 - 10, 120 + 8));
 }
 
+TEST(RasterPicture3D, APictureLaidIntoADepthPlane) {
+  TBitmap picture(2, 2);
+  picture.SetPixel(0, 0, clRed);
+  picture.SetPixel(1, 0, clLime);
+  picture.SetPixel(0, 1, clBlue);
+  picture.SetPixel(1, 1, clYellow);
+  RasterChart chart;
+  chart.Begin(100, 100, true, 0);
+  chart.canvas.DrawGraphic3D(TRect{20, 40, 60, 80}, &picture, 10);
+  // Each picture pixel is a 20 x 20 cell, moved by the depth (10, -10).
+  EXPECT_EQ(chart.At(40, 40), clRed);
+  EXPECT_EQ(chart.At(60, 40), clLime);
+  EXPECT_EQ(chart.At(40, 60), clBlue);
+  EXPECT_EQ(chart.At(60, 60), clYellow);
+  EXPECT_EQ(chart.At(25, 50), clWhite);
+}
+
 }  // namespace
 }  // namespace plotvane
