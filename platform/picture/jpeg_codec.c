@@ -117,6 +117,14 @@ int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits*
     if (w > limits->max_width || h > limits->max_height || (long long)w * (long long)h > limits->max_pixels) {
       pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the picture is too large");
     }
+    /* Every 8 x 8 block of every component costs at least one bit of
+     * entropy-coded data, so a real picture never has more than 512 pixels
+     * per byte of file. A tiny file that claims a huge picture is refused
+     * before anything is allocated for it. */
+    if (limits->max_pixels_per_byte > 0 &&
+        (long long)w * (long long)h > (long long)size * (long long)limits->max_pixels_per_byte) {
+      pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the file is too short for the size of its picture");
+    }
   }
   if (d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK) {
     d->cinfo.out_color_space = JCS_CMYK;

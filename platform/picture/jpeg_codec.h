@@ -22,6 +22,7 @@ typedef struct pv_jpeg_limits {
   long max_height;
   long long max_pixels;
   long max_memory;   /* bytes libjpeg may use for its own buffers */
+  long max_pixels_per_byte; /* pixels the file may claim per byte it has; 0: no check */
   int max_scans;     /* scans of a progressive file */
 } pv_jpeg_limits;
 

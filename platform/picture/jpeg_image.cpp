@@ -72,6 +72,7 @@ std::unique_ptr<TBitmap> DecodeJpeg(const std::uint8_t* data, std::size_t size) 
   limits.max_pixels = TJPEGImage::MaxPixels;
   limits.max_memory = TJPEGImage::MaxDecoderMemory;
   limits.max_scans = TJPEGImage::MaxScans;
+  limits.max_pixels_per_byte = TJPEGImage::MaxPixelsPerByte;
   DecodeTarget target;
   pv_jpeg_sink sink{&target, &BeginPicture, &StoreRow};
   char message[PV_JPEG_MESSAGE_SIZE];

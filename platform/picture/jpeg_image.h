@@ -4,8 +4,9 @@
 // bytes, which it writes back unchanged until the picture is replaced.
 //
 // Reading is hardened against hostile files: the picture's size is capped
-// before anything is allocated, libjpeg's own memory is capped, progressive
-// files may not have endless scans, and a file that ends early or is damaged
+// (absolutely, and by the file's length) before anything is allocated,
+// libjpeg's own memory is capped, progressive files may not have endless
+// scans, and a file that ends early or is damaged
 // fails with EInvalidGraphic ("JPEG error ...") and leaves the image as it
 // was.
 
@@ -26,6 +27,9 @@ class TJPEGImage : public TGraphic {
   static constexpr std::int64_t MaxPixels = TBitmap::MaxPixels;
   static constexpr long MaxDecoderMemory = 512L << 20;
   static constexpr int MaxScans = 500;
+  // A real picture has at most 512 pixels per byte of file (one bit per
+  // 8 x 8 block of one component); twice that is allowed.
+  static constexpr long MaxPixelsPerByte = 1024;
   static constexpr int DefaultCompressionQuality = 90;
 
   TJPEGImage();

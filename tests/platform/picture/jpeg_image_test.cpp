@@ -106,6 +106,21 @@ TEST(JpegImage, AssignFromBitmapEncodesWithTheSettings) {
   EXPECT_THROW(image.SetWidth(10), EInvalidGraphicOperation);
 }
 
+// The shortest real files (one flat colour) are far from the refusal
+// threshold of the reader.
+TEST(JpegImage, FlatPicturesCompressWellAndStillRead) {
+  TBitmap flat(1200, 900);
+  flat.Fill(0x405060);
+  for (bool progressive : {false, true}) {
+    for (bool grey : {false, true}) {
+      const std::vector<std::uint8_t> bytes = EncodeJpeg(flat, 10, progressive, grey);
+      auto decoded = DecodeJpeg(bytes.data(), bytes.size());
+      EXPECT_EQ(decoded->Width(), 1200) << progressive << grey;
+      EXPECT_LE(1200.0 * 900 / static_cast<double>(bytes.size()), 512.0) << progressive << grey;
+    }
+  }
+}
+
 TEST(JpegImage, EmptyPictureCannotBeSaved) {
   TJPEGImage image;
   EXPECT_TRUE(image.Empty());
@@ -130,12 +145,24 @@ TEST(JpegImage, BadFilesFailCleanly) {
       break;
     }
   }
+  // Within the size limits, but far more picture than a file this short
+  // can hold: 4000 x 4000.
+  std::vector<std::uint8_t> tooShort = good;
+  for (std::size_t i = 0; i + 8 < tooShort.size(); ++i) {
+    if (tooShort[i] == 0xFF && (tooShort[i + 1] == 0xC0 || tooShort[i + 1] == 0xC2)) {
+      tooShort[i + 5] = 0x0F;
+      tooShort[i + 6] = 0xA0;
+      tooShort[i + 7] = 0x0F;
+      tooShort[i + 8] = 0xA0;
+      break;
+    }
+  }
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
   };
   const Case cases[] = {{"truncated", truncated}, {"garbage", garbage}, {"header only", headerOnly},
-                        {"huge", huge}, {"empty", {}}};
+                        {"huge", huge},           {"too short", tooShort}, {"empty", {}}};
   for (const Case& c : cases) {
     TJPEGImage image;
     image.LoadFromBytes(good.data(), good.size());
