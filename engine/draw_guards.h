@@ -1,0 +1,149 @@
+#pragma once
+// Scope guards for the paired canvas sections of a drawing, so that an
+// exception thrown half-way never leaves a canvas inside a section: every
+// begin is matched by its end on every path.
+//
+// On the normal path a guard's Finish() runs the closing step, and errors of
+// that step reach the caller. When the scope is left by an exception the
+// destructor runs the closing step instead and drops any error of its own:
+// the first error is the one reported.
+
+#include <memory>
+#include <utility>
+
+#include "canvas/blend.h"
+#include "canvas/canvas_contract.h"
+#include "canvas/geometry.h"
+#include "canvas/gradient.h"
+
+namespace plotvane {
+
+// Runs a closing action once: explicitly through Finish(), or on leaving the
+// scope.
+template <typename F>
+class TScopeExit {
+ public:
+  explicit TScopeExit(F Action) : action_(std::move(Action)) {}
+  ~TScopeExit() {
+    if (!active_) return;
+    try {
+      action_();
+    } catch (...) {
+      // Leaving by an exception already: that one is reported.
+    }
+  }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+  // Runs the action now; its errors propagate.
+  void Finish() {
+    if (!active_) return;
+    active_ = false;
+    action_();
+  }
+  // Forgets the action.
+  void Dismiss() { active_ = false; }
+
+ private:
+  F action_;
+  bool active_ = true;
+};
+
+// BeginNoRotation now, EndNoRotation on leaving (unless not Active).
+class TNoRotationSection {
+ public:
+  explicit TNoRotationSection(TCanvas3D& Canvas, bool Active = true) : canvas_(Active ? &Canvas : nullptr) {
+    if (canvas_) canvas_->BeginNoRotation();
+  }
+  ~TNoRotationSection() {
+    try {
+      Finish();
+    } catch (...) {
+    }
+  }
+  TNoRotationSection(const TNoRotationSection&) = delete;
+  TNoRotationSection& operator=(const TNoRotationSection&) = delete;
+  void Finish() {
+    if (!canvas_) return;
+    TCanvas3D* c = std::exchange(canvas_, nullptr);
+    c->EndNoRotation();
+  }
+
+ private:
+  TCanvas3D* canvas_;
+};
+
+// Removes a clip on leaving, once one was set with Clipped().
+class TClipSection {
+ public:
+  explicit TClipSection(TDezCanvas& Canvas) : canvas_(&Canvas) {}
+  ~TClipSection() {
+    if (!clipped_) return;
+    try {
+      canvas_->RemoveClip();
+    } catch (...) {
+    }
+  }
+  TClipSection(const TClipSection&) = delete;
+  TClipSection& operator=(const TClipSection&) = delete;
+  // The caller has just set a clip.
+  void Clipped() { clipped_ = true; }
+  void Finish() {
+    if (!clipped_) return;
+    clipped_ = false;
+    canvas_->RemoveClip();
+  }
+
+ private:
+  TDezCanvas* canvas_;
+  bool clipped_ = false;
+};
+
+// A blend begun with BeginBlend, ended with EndBlend on every path.
+class TBlendSection {
+ public:
+  TBlendSection(TDezCanvas& Canvas, const TRect& Rect, int Transparency)
+      : canvas_(&Canvas), blend_(Canvas.BeginBlend(Rect, Transparency)), open_(true) {}
+  ~TBlendSection() {
+    if (!open_) return;
+    try {
+      canvas_->EndBlend(std::move(blend_));
+    } catch (...) {
+    }
+  }
+  TBlendSection(const TBlendSection&) = delete;
+  TBlendSection& operator=(const TBlendSection&) = delete;
+  void Finish() {
+    if (!open_) return;
+    open_ = false;
+    canvas_->EndBlend(std::move(blend_));
+  }
+
+ private:
+  TDezCanvas* canvas_;
+  std::unique_ptr<TDezBlend> blend_;
+  bool open_;
+};
+
+// Gradient fills clipped to a rounded rectangle or a four-cornered
+// polygon, with the clip removed on every path.
+inline void DrawGradientRounded(TDezCanvas& Canvas, const TCustomDezGradient& Gradient, const TRect& Rect,
+                                int RoundSize) {
+  TClipSection clip(Canvas);
+  if (RoundSize > 0) {
+    Canvas.ClipToRoundRect(Rect, RoundSize);
+    clip.Clipped();
+  }
+  Gradient.Draw(Canvas, Rect, 0);
+  clip.Finish();
+}
+
+inline void DrawGradientQuad(TDezCanvas& Canvas, const TCustomDezGradient& Gradient, const TFourPoints& Points) {
+  TClipSection clip(Canvas);
+  Canvas.ClipToPolygon(Points, 4);
+  clip.Clipped();
+  Gradient.Draw(Canvas, BoundsOfPoints(Points), 0);
+  clip.Finish();
+}
+
+}  // namespace plotvane

@@ -1,0 +1,283 @@
+/*
+ * JPEG decoding and encoding through libjpeg. Fatal libjpeg errors jump
+ * back to the entry point of this file (setjmp/longjmp, C frames only); the
+ * entry point cleans up and returns the message. Warnings are silent, except
+ * a premature end of the data, which fails the decode.
+ */
+
+#include "platform/picture/jpeg_codec.h"
+
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+typedef struct pv_error_mgr {
+  struct jpeg_error_mgr pub;
+  jmp_buf jump;
+  char message[PV_JPEG_MESSAGE_SIZE];
+  int max_scans;
+} pv_error_mgr;
+
+static void pv_copy_message(char* to, const char* from) {
+  size_t n = strlen(from);
+  if (n >= PV_JPEG_MESSAGE_SIZE) n = PV_JPEG_MESSAGE_SIZE - 1;
+  memcpy(to, from, n);
+  to[n] = '\0';
+}
+
+static void pv_fail(j_common_ptr cinfo, const char* text) {
+  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
+  pv_copy_message(err->message, text);
+  longjmp(err->jump, 1);
+}
+
+static void pv_error_exit(j_common_ptr cinfo) {
+  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
+  char text[JMSG_LENGTH_MAX];
+  char line[PV_JPEG_MESSAGE_SIZE];
+  (*cinfo->err->format_message)(cinfo, text);
+  snprintf(line, sizeof line, "JPEG error #%d: %s", err->pub.msg_code, text);
+  pv_fail(cinfo, line);
+}
+
+static void pv_emit_message(j_common_ptr cinfo, int msg_level) {
+  /* A picture cut short would show made-up grey rows: refuse it. */
+  if (msg_level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) pv_error_exit(cinfo);
+  if (msg_level < 0) cinfo->err->num_warnings++;
+}
+
+static void pv_output_message(j_common_ptr cinfo) { (void)cinfo; }
+
+static void pv_progress(j_common_ptr cinfo) {
+  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
+  if (cinfo->is_decompressor) {
+    j_decompress_ptr d = (j_decompress_ptr)cinfo;
+    /* Files with endless tiny scans would take unbounded time. */
+    if (err->max_scans > 0 && d->input_scan_number > err->max_scans) {
+      pv_fail(cinfo, "JPEG error: too many scans in a progressive file");
+    }
+  }
+}
+
+static void pv_init_error(pv_error_mgr* err, j_common_ptr cinfo) {
+  cinfo->err = jpeg_std_error(&err->pub);
+  err->pub.error_exit = pv_error_exit;
+  err->pub.emit_message = pv_emit_message;
+  err->pub.output_message = pv_output_message;
+  err->message[0] = '\0';
+}
+
+/* ------------------------------------------------------------------ decode */
+
+typedef struct pv_decoder {
+  struct jpeg_decompress_struct cinfo;
+  pv_error_mgr err;
+  struct jpeg_progress_mgr progress;
+} pv_decoder;
+
+static int pv_dpi(const struct jpeg_decompress_struct* cinfo, unsigned int density) {
+  if (density == 0) return 0;
+  if (cinfo->density_unit == 1) return (int)density;
+  if (cinfo->density_unit == 2) return (int)((density * 254u + 50u) / 100u);
+  return 0;
+}
+
+int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits* limits, const pv_jpeg_sink* sink,
+                   char message[PV_JPEG_MESSAGE_SIZE]) {
+  pv_decoder* d = (pv_decoder*)calloc(1, sizeof(pv_decoder));
+  message[0] = '\0';
+  if (!d) {
+    pv_copy_message(message, "JPEG error: out of memory");
+    return 1;
+  }
+  pv_init_error(&d->err, (j_common_ptr)&d->cinfo);
+  d->err.max_scans = limits->max_scans;
+  if (setjmp(d->err.jump)) {
+    pv_copy_message(message, d->err.message[0] ? d->err.message : "JPEG error");
+    jpeg_destroy_decompress(&d->cinfo);
+    free(d);
+    return 1;
+  }
+  jpeg_create_decompress(&d->cinfo);
+  if (limits->max_memory > 0) d->cinfo.mem->max_memory_to_use = limits->max_memory;
+  d->progress.progress_monitor = pv_progress;
+  d->cinfo.progress = &d->progress;
+  if (!data || size == 0) pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the file is empty");
+  jpeg_mem_src(&d->cinfo, data, (unsigned long)size);
+  jpeg_read_header(&d->cinfo, TRUE);
+
+  {
+    const long w = (long)d->cinfo.image_width;
+    const long h = (long)d->cinfo.image_height;
+    if (w <= 0 || h <= 0) pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the picture has no pixels");
+    if (w > limits->max_width || h > limits->max_height || (long long)w * (long long)h > limits->max_pixels) {
+      pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the picture is too large");
+    }
+    /* Every 8 x 8 block of every component costs at least one bit of
+     * entropy-coded data, so a real picture never has more than 512 pixels
+     * per byte of file. A tiny file that claims a huge picture is refused
+     * before anything is allocated for it. */
+    if (limits->max_pixels_per_byte > 0 &&
+        (long long)w * (long long)h > (long long)size * (long long)limits->max_pixels_per_byte) {
+      pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the file is too short for the size of its picture");
+    }
+  }
+  if (d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK) {
+    d->cinfo.out_color_space = JCS_CMYK;
+  } else {
+    d->cinfo.out_color_space = JCS_RGB;
+  }
+  jpeg_start_decompress(&d->cinfo);
+  if (sink->begin(sink->context, (int)d->cinfo.output_width, (int)d->cinfo.output_height,
+                  pv_dpi(&d->cinfo, d->cinfo.X_density), pv_dpi(&d->cinfo, d->cinfo.Y_density))) {
+    pv_fail((j_common_ptr)&d->cinfo, "JPEG error: no room for the picture");
+  }
+  {
+    const int width = (int)d->cinfo.output_width;
+    const int components = d->cinfo.output_components;
+    JSAMPARRAY buffer = (*d->cinfo.mem->alloc_sarray)((j_common_ptr)&d->cinfo, JPOOL_IMAGE,
+                                                       (JDIMENSION)(width * components), 1);
+    /* Room for the converted row of a CMYK picture. */
+    JSAMPARRAY rgb = components == 3 ? buffer
+                                     : (*d->cinfo.mem->alloc_sarray)((j_common_ptr)&d->cinfo, JPOOL_IMAGE,
+                                                                     (JDIMENSION)(width * 3), 1);
+    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+      const int y = (int)d->cinfo.output_scanline;
+      if (jpeg_read_scanlines(&d->cinfo, buffer, 1) != 1) {
+        pv_fail((j_common_ptr)&d->cinfo, "JPEG error: a row could not be read");
+      }
+      if (components == 4) {
+        /* Adobe's CMYK is stored inverted: each channel already is
+         * 255 - ink, so the colour is channel * K / 255. */
+        const JSAMPLE* s = buffer[0];
+        JSAMPLE* t = rgb[0];
+        for (int x = 0; x < width; ++x, s += 4, t += 3) {
+          const unsigned k = s[3];
+          t[0] = (JSAMPLE)((s[0] * k + 127u) / 255u);
+          t[1] = (JSAMPLE)((s[1] * k + 127u) / 255u);
+          t[2] = (JSAMPLE)((s[2] * k + 127u) / 255u);
+        }
+      } else if (components != 3) {
+        pv_fail((j_common_ptr)&d->cinfo, "JPEG error: unsupported colour layout");
+      }
+      if (sink->row(sink->context, y, rgb[0], width)) {
+        pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the picture could not be stored");
+      }
+    }
+  }
+  jpeg_finish_decompress(&d->cinfo);
+  jpeg_destroy_decompress(&d->cinfo);
+  free(d);
+  return 0;
+}
+
+/* ------------------------------------------------------------------ encode */
+
+typedef struct pv_memory_dest {
+  struct jpeg_destination_mgr pub;
+  unsigned char* buffer;
+  size_t capacity;
+} pv_memory_dest;
+
+enum { PV_DEST_CHUNK = 16384 };
+
+static void pv_dest_init(j_compress_ptr cinfo) {
+  pv_memory_dest* dest = (pv_memory_dest*)cinfo->dest;
+  dest->buffer = (unsigned char*)malloc(PV_DEST_CHUNK);
+  if (!dest->buffer) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+  dest->capacity = PV_DEST_CHUNK;
+  dest->pub.next_output_byte = dest->buffer;
+  dest->pub.free_in_buffer = dest->capacity;
+}
+
+static boolean pv_dest_empty(j_compress_ptr cinfo) {
+  pv_memory_dest* dest = (pv_memory_dest*)cinfo->dest;
+  const size_t used = dest->capacity;
+  unsigned char* grown;
+  if (dest->capacity > ((size_t)1 << 30)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 11);
+  grown = (unsigned char*)realloc(dest->buffer, dest->capacity * 2);
+  if (!grown) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 12);
+  dest->buffer = grown;
+  dest->capacity *= 2;
+  dest->pub.next_output_byte = dest->buffer + used;
+  dest->pub.free_in_buffer = dest->capacity - used;
+  return TRUE;
+}
+
+static void pv_dest_term(j_compress_ptr cinfo) { (void)cinfo; }
+
+typedef struct pv_encoder {
+  struct jpeg_compress_struct cinfo;
+  pv_error_mgr err;
+  pv_memory_dest dest;
+} pv_encoder;
+
+int pv_jpeg_encode(int width, int height, const pv_jpeg_encode_options* options, const pv_jpeg_source* source,
+                   unsigned char** out, unsigned long* out_size, char message[PV_JPEG_MESSAGE_SIZE]) {
+  pv_encoder* e;
+  *out = NULL;
+  *out_size = 0;
+  message[0] = '\0';
+  if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
+    pv_copy_message(message, "JPEG error: the picture has no pixels or is too large");
+    return 1;
+  }
+  e = (pv_encoder*)calloc(1, sizeof(pv_encoder));
+  if (!e) {
+    pv_copy_message(message, "JPEG error: out of memory");
+    return 1;
+  }
+  pv_init_error(&e->err, (j_common_ptr)&e->cinfo);
+  if (setjmp(e->err.jump)) {
+    pv_copy_message(message, e->err.message[0] ? e->err.message : "JPEG error");
+    jpeg_destroy_compress(&e->cinfo);
+    free(e->dest.buffer);
+    free(e);
+    return 1;
+  }
+  jpeg_create_compress(&e->cinfo);
+  e->dest.pub.init_destination = pv_dest_init;
+  e->dest.pub.empty_output_buffer = pv_dest_empty;
+  e->dest.pub.term_destination = pv_dest_term;
+  e->cinfo.dest = &e->dest.pub;
+
+  e->cinfo.image_width = (JDIMENSION)width;
+  e->cinfo.image_height = (JDIMENSION)height;
+  e->cinfo.input_components = 3;
+  e->cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&e->cinfo);
+  if (options->grayscale) jpeg_set_colorspace(&e->cinfo, JCS_GRAYSCALE);
+  {
+    int quality = options->quality;
+    if (quality < 1) quality = 1;
+    if (quality > 100) quality = 100;
+    jpeg_set_quality(&e->cinfo, quality, TRUE);
+  }
+  if (options->progressive) jpeg_simple_progression(&e->cinfo);
+  if (options->dpi_x > 0 && options->dpi_y > 0 && options->dpi_x <= 65535 && options->dpi_y <= 65535) {
+    e->cinfo.density_unit = 1;
+    e->cinfo.X_density = (UINT16)options->dpi_x;
+    e->cinfo.Y_density = (UINT16)options->dpi_y;
+  }
+  jpeg_start_compress(&e->cinfo, TRUE);
+  while (e->cinfo.next_scanline < e->cinfo.image_height) {
+    JSAMPROW row[1];
+    const unsigned char* rgb = source->row(source->context, (int)e->cinfo.next_scanline);
+    if (!rgb) pv_fail((j_common_ptr)&e->cinfo, "JPEG error: a row to encode is missing");
+    row[0] = (JSAMPROW)rgb;
+    jpeg_write_scanlines(&e->cinfo, row, 1);
+  }
+  jpeg_finish_compress(&e->cinfo);
+  *out = e->dest.buffer;
+  *out_size = (unsigned long)(e->dest.capacity - e->dest.pub.free_in_buffer);
+  e->dest.buffer = NULL;
+  jpeg_destroy_compress(&e->cinfo);
+  free(e);
+  return 0;
+}
+
+void pv_jpeg_free(unsigned char* buffer) { free(buffer); }

@@ -1,0 +1,238 @@
+// The JPEG picture: encoding checked with an independent decoder, decoding
+// of our own and of hand-made files, hostile and truncated input, the
+// registry of formats by extension and the metafile stand-in.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "platform/base/exception.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/picture.h"
+#include "platform/picture/jpeg_image.h"
+#include "platform/picture/metafile.h"
+#include "platform/picture/picture_formats.h"
+
+namespace plotvane {
+namespace {
+
+// 48 x 32 in four flat quadrants of different colours (JPEG keeps flat
+// areas well), so a swapped channel or a flipped row shows.
+TBitmap Quadrants() {
+  TBitmap b(48, 32);
+  b.FillRect(TRect{0, 0, 24, 16}, 0x0000C0);   // red
+  b.FillRect(TRect{24, 0, 48, 16}, 0x00C000);  // green
+  b.FillRect(TRect{0, 16, 24, 32}, 0xC00000);  // blue
+  b.FillRect(TRect{24, 16, 48, 32}, 0x20A0E0); // orange
+  return b;
+}
+
+// Largest channel difference at the centre of each quadrant.
+int QuadrantError(const TBitmap& expected, const TBitmap& actual) {
+  int worst = 0;
+  for (TPoint p : {TPoint{12, 8}, TPoint{36, 8}, TPoint{12, 24}, TPoint{36, 24}}) {
+    const TColor a = expected.Pixel(p.X, p.Y), b = actual.Pixel(p.X, p.Y);
+    for (int shift : {0, 8, 16}) {
+      worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    }
+  }
+  return worst;
+}
+
+std::vector<std::uint8_t> EncodedQuadrants(bool progressive = false) {
+  return EncodeJpeg(Quadrants(), 90, progressive);
+}
+
+TEST(JpegImage, EncodedFileReadsBackInAnIndependentDecoder) {
+  for (bool progressive : {false, true}) {
+    const std::vector<std::uint8_t> bytes = EncodedQuadrants(progressive);
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr) << "progressive " << progressive;
+    ASSERT_EQ(w, 48);
+    ASSERT_EQ(h, 32);
+    TBitmap decoded(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = pixels + (y * w + x) * 3;
+        decoded.SetPixel(x, y, static_cast<TColor>(p[0] | (p[1] << 8) | (p[2] << 16)));
+      }
+    stbi_image_free(pixels);
+    EXPECT_LE(QuadrantError(Quadrants(), decoded), 12) << "progressive " << progressive;
+  }
+}
+
+TEST(JpegImage, LoadsWhatItSavedAndKeepsTheFileBytes) {
+  const std::vector<std::uint8_t> bytes = EncodedQuadrants();
+  TJPEGImage image;
+  image.LoadFromBytes(bytes.data(), bytes.size());
+  EXPECT_EQ(image.Width(), 48);
+  EXPECT_EQ(image.Height(), 32);
+  EXPECT_LE(QuadrantError(Quadrants(), image.Bitmap()), 12);
+  // Unchanged pictures are written back as read.
+  EXPECT_EQ(image.SaveToBytes(), bytes);
+  // New settings encode anew.
+  image.SetCompressionQuality(20);
+  EXPECT_NE(image.SaveToBytes(), bytes);
+}
+
+TEST(JpegImage, AssignFromBitmapEncodesWithTheSettings) {
+  TJPEGImage image;
+  image.SetGrayscale(true);
+  image.Assign(Quadrants());
+  const std::vector<std::uint8_t> bytes = image.SaveToBytes();
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n));
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(w, 48);
+  EXPECT_THROW(image.SetWidth(10), EInvalidGraphicOperation);
+}
+
+// The shortest real files (one flat colour) are far from the refusal
+// threshold of the reader.
+TEST(JpegImage, FlatPicturesCompressWellAndStillRead) {
+  TBitmap flat(1200, 900);
+  flat.Fill(0x405060);
+  for (bool progressive : {false, true}) {
+    for (bool grey : {false, true}) {
+      const std::vector<std::uint8_t> bytes = EncodeJpeg(flat, 10, progressive, grey);
+      auto decoded = DecodeJpeg(bytes.data(), bytes.size());
+      EXPECT_EQ(decoded->Width(), 1200) << progressive << grey;
+      EXPECT_LE(1200.0 * 900 / static_cast<double>(bytes.size()), 512.0) << progressive << grey;
+    }
+  }
+}
+
+TEST(JpegImage, EmptyPictureCannotBeSaved) {
+  TJPEGImage image;
+  EXPECT_TRUE(image.Empty());
+  EXPECT_THROW(image.SaveToBytes(), EInvalidGraphic);
+}
+
+// Hostile and damaged files fail with a JPEG error and leave the image as
+// it was.
+TEST(JpegImage, BadFilesFailCleanly) {
+  const std::vector<std::uint8_t> good = EncodedQuadrants();
+  std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  std::vector<std::uint8_t> garbage(300, 0x5A);
+  std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 2);
+  // The first frame header's height and width set to 65000 x 65000.
+  std::vector<std::uint8_t> huge = good;
+  for (std::size_t i = 0; i + 8 < huge.size(); ++i) {
+    if (huge[i] == 0xFF && (huge[i + 1] == 0xC0 || huge[i + 1] == 0xC2)) {
+      huge[i + 5] = 0xFD;
+      huge[i + 6] = 0xE8;
+      huge[i + 7] = 0xFD;
+      huge[i + 8] = 0xE8;
+      break;
+    }
+  }
+  // Within the size limits, but far more picture than a file this short
+  // can hold: 4000 x 4000.
+  std::vector<std::uint8_t> tooShort = good;
+  for (std::size_t i = 0; i + 8 < tooShort.size(); ++i) {
+    if (tooShort[i] == 0xFF && (tooShort[i + 1] == 0xC0 || tooShort[i + 1] == 0xC2)) {
+      tooShort[i + 5] = 0x0F;
+      tooShort[i + 6] = 0xA0;
+      tooShort[i + 7] = 0x0F;
+      tooShort[i + 8] = 0xA0;
+      break;
+    }
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {{"truncated", truncated}, {"garbage", garbage}, {"header only", headerOnly},
+                        {"huge", huge},           {"too short", tooShort}, {"empty", {}}};
+  for (const Case& c : cases) {
+    TJPEGImage image;
+    image.LoadFromBytes(good.data(), good.size());
+    try {
+      image.LoadFromBytes(c.bytes.data(), c.bytes.size());
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find("JPEG error"), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(image.Width(), 48) << c.name;
+    EXPECT_EQ(image.SaveToBytes(), good) << c.name;
+  }
+}
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPictureFormats();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pv_picture_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::filesystem::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(PictureFiles, TheExtensionChoosesTheKind) {
+  const std::vector<std::uint8_t> jpeg = EncodedQuadrants();
+  const std::vector<std::uint8_t> bmp = Quadrants().SaveToBytes();
+  for (const char* name : {"a.jpg", "b.JPEG", "c.Jpg"}) {
+    TPicture picture;
+    picture.LoadFromFile(Write(name, jpeg));
+    EXPECT_NE(dynamic_cast<TJPEGImage*>(picture.Graphic()), nullptr) << name;
+  }
+  TPicture picture;
+  picture.LoadFromFile(Write("d.bmp", bmp));
+  ASSERT_NE(dynamic_cast<TBitmap*>(picture.Graphic()), nullptr);
+  EXPECT_EQ(picture.Width(), 48);
+}
+
+TEST_F(PictureFiles, AFileThatCannotBeReadLeavesThePictureAsItWas) {
+  TPicture picture;
+  picture.LoadFromFile(Write("good.jpg", EncodedQuadrants()));
+  const TGraphic* before = picture.Graphic();
+  // A bitmap under a JPEG name, an unknown extension, a missing file.
+  EXPECT_THROW(picture.LoadFromFile(Write("wrong.jpg", Quadrants().SaveToBytes())), EInvalidGraphic);
+  EXPECT_THROW(picture.LoadFromFile(Write("x.xyz", {1, 2, 3})), EInvalidGraphic);
+  EXPECT_THROW(picture.LoadFromFile((dir_ / "missing.jpg").string()), Exception);
+  EXPECT_EQ(picture.Graphic(), before);
+}
+
+TEST(Metafile, RecordsAtItsSizeAndHasNoFileForm) {
+  TMetafile m;
+  m.SetWidth(20);
+  m.SetHeight(10);
+  m.Canvas().Brush().SetColor(clRed);
+  m.Canvas().FillRect(TRect{0, 0, 20, 10});
+  EXPECT_EQ(m.Recorded().Pixel(5, 5), clRed);
+  auto copy = m.Clone();
+  EXPECT_EQ(copy->Width(), 20);
+  EXPECT_THROW(m.SaveToBytes(), EInvalidGraphicOperation);
+  const std::uint8_t bytes[4] = {};
+  EXPECT_THROW(m.LoadFromBytes(bytes, 4), EInvalidGraphicOperation);
+}
+
+}  // namespace
+}  // namespace plotvane
