@@ -6,6 +6,7 @@
 #include "canvas/DezCanvas.h"
 #include "canvas/DezConst.h"
 #include "engine/DezProcs.h"
+#include "platform/picture/picture_formats.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
@@ -22,7 +23,7 @@ constexpr UnitStep kUnitSteps[] = {
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
-    // {"JPEG picture", JpegPictureInitialize, JpegPictureFinalize},   "jpeg" and "jpg" formats
+    {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
     {"component unit", ComponentUnitInitialize, ComponentUnitFinalize},
 };
 
