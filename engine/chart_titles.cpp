@@ -2,21 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <utility>
 #include <string>
 
+#include "platform/base/rounding.h"
+
 namespace plotvane {
-
-namespace {
-
-int Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
-}  // namespace
 
 TChartTitle::TChartTitle(TCustomDezPanel* Panel) : TChartTitle(Panel, true) {}
 
@@ -93,20 +84,20 @@ void TChartTitle::DrawTitle() {
   TRect& R = ShapeRect;
   if (!custom) {
     R = panel->ChartRect();
-    if (atTop_) R.Top = Saturate(static_cast<std::int64_t>(R.Top) + F);
+    if (atTop_) R.Top = ClampToInt(static_cast<std::int64_t>(R.Top) + F);
   }
   canvas.ApplyFont(Font());
   canvas.SetTextAlign(ta_Left);
   const int H = canvas.FontHeight();
   const std::int64_t linesHeight = static_cast<std::int64_t>(lines) * H;
   if (atTop_ || custom) {
-    R.Bottom = Saturate(R.Top + linesHeight);
+    R.Bottom = ClampToInt(R.Top + linesHeight);
   } else {
-    R.Top = Saturate(R.Bottom - linesHeight);
+    R.Top = ClampToInt(R.Bottom - linesHeight);
   }
   if (!custom) {
-    R = TRect{Saturate(static_cast<std::int64_t>(R.Left) - F), Saturate(static_cast<std::int64_t>(R.Top) - F),
-              Saturate(static_cast<std::int64_t>(R.Right) + F), Saturate(static_cast<std::int64_t>(R.Bottom) + F)};
+    R = TRect{ClampToInt(static_cast<std::int64_t>(R.Left) - F), ClampToInt(static_cast<std::int64_t>(R.Top) - F),
+              ClampToInt(static_cast<std::int64_t>(R.Right) + F), ClampToInt(static_cast<std::int64_t>(R.Bottom) + F)};
   }
   const int Q = canvas.TextWidth("W");
   if (adjustFrame_) {
@@ -115,17 +106,17 @@ void TChartTitle::DrawTitle() {
     const std::int64_t A = static_cast<std::int64_t>(Q) + F + widest;
     switch (alignment_) {
       case taLeftJustify:
-        R.Right = Saturate(R.Left + A);
+        R.Right = ClampToInt(R.Left + A);
         break;
       case taRightJustify:
-        R.Left = Saturate(R.Right - A);
+        R.Left = ClampToInt(R.Right - A);
         break;
       case taCenter: {
-        if (custom) R.Right = Saturate(R.Left + A);
+        if (custom) R.Right = ClampToInt(R.Left + A);
         const std::int64_t C = (static_cast<std::int64_t>(R.Left) + R.Right) / 2;
         const std::int64_t half = A / 2;
-        R.Left = Saturate(C - half);
-        R.Right = Saturate(C + half);
+        R.Left = ClampToInt(C - half);
+        R.Right = ClampToInt(C + half);
         break;
       }
     }
@@ -136,7 +127,7 @@ void TChartTitle::DrawTitle() {
   canvas.SetBackgroundMode(cbmTransparent);
   // A foot writes from its bottom edge upwards: its first line is lowest.
   auto rowY = [&](std::int64_t D) {
-    return Saturate(atTop_ ? R.Top + D : static_cast<std::int64_t>(R.Bottom) - H - D);
+    return ClampToInt(atTop_ ? R.Top + D : static_cast<std::int64_t>(R.Bottom) - H - D);
   };
   const int halfQ = Q / 2;
   if (TextFormat() == ttfHtml) {
@@ -145,7 +136,7 @@ void TChartTitle::DrawTitle() {
       if (i > 0) joined += "\r\n";
       joined += text_->Strings(i);
     }
-    canvas.FormattedTextOut(Saturate(static_cast<std::int64_t>(R.Left) + halfQ), rowY(F), joined, true);
+    canvas.FormattedTextOut(ClampToInt(static_cast<std::int64_t>(R.Left) + halfQ), rowY(F), joined, true);
   } else {
     for (int i = 0; i < lines; ++i) {
       const std::string& line = text_->Strings(i);
@@ -162,7 +153,7 @@ void TChartTitle::DrawTitle() {
           x = (static_cast<std::int64_t>(R.Left) + R.Right) / 2 - canvas.TextWidth(line) / 2;
           break;
       }
-      canvas.TextOut(Saturate(x), y, line);
+      canvas.TextOut(ClampToInt(x), y, line);
     }
   }
 
@@ -171,9 +162,9 @@ void TChartTitle::DrawTitle() {
     if (!Transparent()) gap += Shadow().VertSize();
     TRect chart = panel->ChartRect();
     if (atTop_) {
-      chart.Top = Saturate(R.Bottom + gap);
+      chart.Top = ClampToInt(R.Bottom + gap);
     } else {
-      chart.Bottom = Saturate(R.Bottom - gap - linesHeight);
+      chart.Bottom = ClampToInt(R.Bottom - gap - linesHeight);
     }
     panel->SetChartRect(chart);
     panel->RecalcChartRect();

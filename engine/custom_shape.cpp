@@ -12,12 +12,6 @@
 
 namespace plotvane {
 
-namespace {
-
-int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
-
 TFourPoints RotatedRectCorners(const TRect& Rect, int Angle) {
   const double a = Angle * 0.017453292519943295;
   const double s = std::sin(a);

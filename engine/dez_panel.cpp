@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "engine/draw_guards.h"
+#include "platform/base/rounding.h"
 #include "platform/controls/screen.h"
 #include "platform/gdi/canvas.h"
 #include "platform/picture/metafile.h"
 
 namespace plotvane {
-
-namespace {
-
-int Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
-}  // namespace
 
 TCustomPanelNoCaption::TCustomPanelNoCaption(TComponent* Owner) : TCustomPanel(Owner) {
   SetControlStyle(csSetCaption, false);
@@ -71,7 +61,7 @@ int TCustomDezPanel::FrameWidth() const {
   if (BevelInner() != bvNone) f += BevelWidth();
   if (BevelOuter() != bvNone) f += BevelWidth();
   if (border_->Visible()) f += border_->Width();
-  return Saturate(f);
+  return ClampToInt(f);
 }
 
 void TCustomDezPanel::Draw(TCanvas& UserCanvas, const TRect& Rect) {
@@ -90,8 +80,8 @@ void TCustomDezPanel::Draw(TCanvas& UserCanvas, const TRect& Rect) {
     mt = mt * h / 100;
     mb = mb * h / 100;
   }
-  chartRect_ = TRect{Saturate(chartBounds_.Left + f + ml), Saturate(chartBounds_.Top + f + mt),
-                     Saturate(chartBounds_.Right - f - mr), Saturate(chartBounds_.Bottom - f - mb)};
+  chartRect_ = TRect{ClampToInt(chartBounds_.Left + f + ml), ClampToInt(chartBounds_.Top + f + mt),
+                     ClampToInt(chartBounds_.Right - f - mr), ClampToInt(chartBounds_.Bottom - f - mb)};
   RecalcChartRect();
   DrawContents(chartBounds_);
   endDraw.Finish();
@@ -102,19 +92,19 @@ void TCustomDezPanel::RecalcChartRect() {
   r.Left = std::max(r.Left, chartBounds_.Left);
   r.Top = std::max(r.Top, chartBounds_.Top);
   if (r.Right < r.Left) {
-    r.Right = Saturate(static_cast<std::int64_t>(r.Left) + 1);
+    r.Right = ClampToInt(static_cast<std::int64_t>(r.Left) + 1);
   } else if (r.Right == r.Left) {
-    r.Right = Saturate(static_cast<std::int64_t>(r.Left) + Width());
+    r.Right = ClampToInt(static_cast<std::int64_t>(r.Left) + Width());
   }
   if (r.Bottom < r.Top) {
-    r.Bottom = Saturate(static_cast<std::int64_t>(r.Top) + 1);
+    r.Bottom = ClampToInt(static_cast<std::int64_t>(r.Top) + 1);
   } else if (r.Bottom == r.Top) {
-    r.Bottom = Saturate(static_cast<std::int64_t>(r.Top) + Height());
+    r.Bottom = ClampToInt(static_cast<std::int64_t>(r.Top) + Height());
   }
-  chartWidth_ = Saturate(static_cast<std::int64_t>(r.Right) - r.Left);
-  chartHeight_ = Saturate(static_cast<std::int64_t>(r.Bottom) - r.Top);
-  chartXCenter_ = Saturate((static_cast<std::int64_t>(r.Left) + r.Right) / 2);
-  chartYCenter_ = Saturate((static_cast<std::int64_t>(r.Top) + r.Bottom) / 2);
+  chartWidth_ = ClampToInt(static_cast<std::int64_t>(r.Right) - r.Left);
+  chartHeight_ = ClampToInt(static_cast<std::int64_t>(r.Bottom) - r.Top);
+  chartXCenter_ = ClampToInt((static_cast<std::int64_t>(r.Left) + r.Right) / 2);
+  chartYCenter_ = ClampToInt((static_cast<std::int64_t>(r.Top) + r.Bottom) / 2);
 }
 
 // ---------------------------------------------------------------- border and bevels
@@ -171,10 +161,10 @@ void TCustomDezPanel::DrawBorderAndBevels(const TRect& Rect) {
     const int drawn = static_cast<int>(std::min<std::int64_t>(w, std::max<std::int64_t>(half, 0)));
     canvas.DrawFrame3D(R, Color(), Color(), drawn);
     const int rest = w - drawn;
-    R.Left = Saturate(static_cast<std::int64_t>(R.Left) + rest);
-    R.Top = Saturate(static_cast<std::int64_t>(R.Top) + rest);
-    R.Right = Saturate(static_cast<std::int64_t>(R.Right) - rest);
-    R.Bottom = Saturate(static_cast<std::int64_t>(R.Bottom) - rest);
+    R.Left = ClampToInt(static_cast<std::int64_t>(R.Left) + rest);
+    R.Top = ClampToInt(static_cast<std::int64_t>(R.Top) + rest);
+    R.Right = ClampToInt(static_cast<std::int64_t>(R.Right) - rest);
+    R.Bottom = ClampToInt(static_cast<std::int64_t>(R.Bottom) - rest);
   }
   DrawBevelFrame(BevelInner(), R, BevelWidth(), borderRound_);
   section.Finish();
@@ -186,10 +176,10 @@ void TCustomDezPanel::DrawBevelFrame(TBevelCut Bevel, TRect& R, int BevelWidth, 
   if (BorderRound > 0) {
     canvas.Pen().SetColor(Bevel == bvLowered ? clBtnShadow : clBtnHighlight);
     canvas.RoundRect(R.Left, R.Top, R.Right, R.Bottom, BorderRound, BorderRound);
-    R.Left = Saturate(static_cast<std::int64_t>(R.Left) + BevelWidth);
-    R.Top = Saturate(static_cast<std::int64_t>(R.Top) + BevelWidth);
-    R.Right = Saturate(static_cast<std::int64_t>(R.Right) - BevelWidth);
-    R.Bottom = Saturate(static_cast<std::int64_t>(R.Bottom) - BevelWidth);
+    R.Left = ClampToInt(static_cast<std::int64_t>(R.Left) + BevelWidth);
+    R.Top = ClampToInt(static_cast<std::int64_t>(R.Top) + BevelWidth);
+    R.Right = ClampToInt(static_cast<std::int64_t>(R.Right) - BevelWidth);
+    R.Bottom = ClampToInt(static_cast<std::int64_t>(R.Bottom) - BevelWidth);
     return;
   }
   const TColor topLeft = Bevel == bvLowered ? clBtnShadow : clBtnHighlight;
@@ -202,10 +192,10 @@ void TCustomDezPanel::DrawBevelFrame(TBevelCut Bevel, TRect& R, int BevelWidth, 
   canvas.DrawFrame3D(R, topLeft, bottomRight, drawn);
   if (BevelWidth > drawn) {
     const int rest = BevelWidth - drawn;
-    R.Left = Saturate(static_cast<std::int64_t>(R.Left) + rest);
-    R.Top = Saturate(static_cast<std::int64_t>(R.Top) + rest);
-    R.Right = Saturate(static_cast<std::int64_t>(R.Right) - rest);
-    R.Bottom = Saturate(static_cast<std::int64_t>(R.Bottom) - rest);
+    R.Left = ClampToInt(static_cast<std::int64_t>(R.Left) + rest);
+    R.Top = ClampToInt(static_cast<std::int64_t>(R.Top) + rest);
+    R.Right = ClampToInt(static_cast<std::int64_t>(R.Right) - rest);
+    R.Bottom = ClampToInt(static_cast<std::int64_t>(R.Bottom) - rest);
   }
 }
 
@@ -237,8 +227,8 @@ void TCustomDezPanel::DrawUnbuffered(TCanvas& UserCanvas, const TRect& Rect) {
 
 std::unique_ptr<TBitmap> TCustomDezPanel::PaintToNewBitmap(TColor Color, const TRect& Rect,
                                                            TPixelFormat PixelFormat) {
-  const int w = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(Rect.Right) - Rect.Left));
-  const int h = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(Rect.Bottom) - Rect.Top));
+  const int w = ClampToInt(std::max<std::int64_t>(0, static_cast<std::int64_t>(Rect.Right) - Rect.Left));
+  const int h = ClampToInt(std::max<std::int64_t>(0, static_cast<std::int64_t>(Rect.Bottom) - Rect.Top));
   auto bitmap = std::make_unique<TBitmap>(w, h);
   bitmap->SetPixelFormat(canvas_->RendersFull3D() ? pf24bit : PixelFormat);
   if (Color != clWhite) bitmap->Fill(Color);
@@ -251,8 +241,8 @@ std::unique_ptr<TBitmap> TCustomDezPanel::CreateChartBitmap() {
 }
 
 std::unique_ptr<TMetafile> TCustomDezPanel::CreateChartMetafile(bool Enhanced, const TRect& Rect) {
-  const int w = Saturate(std::max<std::int64_t>(1, static_cast<std::int64_t>(Rect.Right) - Rect.Left));
-  const int h = Saturate(std::max<std::int64_t>(1, static_cast<std::int64_t>(Rect.Bottom) - Rect.Top));
+  const int w = ClampToInt(std::max<std::int64_t>(1, static_cast<std::int64_t>(Rect.Right) - Rect.Left));
+  const int h = ClampToInt(std::max<std::int64_t>(1, static_cast<std::int64_t>(Rect.Bottom) - Rect.Top));
   auto metafile = std::make_unique<TMetafile>();
   metafile->SetEnhanced(Enhanced);
   metafile->SetWidth(w);

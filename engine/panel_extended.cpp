@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "canvas/colors.h"
 #include "engine/draw_guards.h"
+#include "platform/base/rounding.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 
@@ -18,12 +18,6 @@ namespace {
 // tile: the same pixels with far fewer drawing calls.
 constexpr std::int64_t kMaxTileDraws = 4096;
 constexpr int kCombinedTileSide = 256;
-
-int Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -142,8 +136,8 @@ void TCustomDezPanelExtended::PaintBackground(const TRect& Rect) {
     brush.SetColor(Parent() ? Parent()->Color() : Color());
     brush.SetStyle(bsSolid);
     canvas.FillBackground(R);
-    R.Right = Saturate(static_cast<std::int64_t>(R.Right) - shadow.HorizSize());
-    R.Bottom = Saturate(static_cast<std::int64_t>(R.Bottom) - shadow.VertSize());
+    R.Right = ClampToInt(static_cast<std::int64_t>(R.Right) - shadow.HorizSize());
+    R.Bottom = ClampToInt(static_cast<std::int64_t>(R.Bottom) - shadow.VertSize());
     shadow.DrawFlat(canvas, R);
   }
   FillBackground(R);
@@ -199,13 +193,13 @@ void TCustomDezPanelExtended::DrawBackImage(const TRect& Rect, int Z) {
   } else {
     FillBackground(R);
     if (mode == pbmCustom) {
-      const int left = Saturate(static_cast<std::int64_t>(R.Left) + backImage_->Left());
-      const int top = Saturate(static_cast<std::int64_t>(R.Top) + backImage_->Top());
-      R = TRect{left, top, Saturate(static_cast<std::int64_t>(left) + gw), Saturate(static_cast<std::int64_t>(top) + gh)};
+      const int left = ClampToInt(static_cast<std::int64_t>(R.Left) + backImage_->Left());
+      const int top = ClampToInt(static_cast<std::int64_t>(R.Top) + backImage_->Top());
+      R = TRect{left, top, ClampToInt(static_cast<std::int64_t>(left) + gw), ClampToInt(static_cast<std::int64_t>(top) + gh)};
     } else {
       const std::int64_t dx = (gw - W) / 2;
       const std::int64_t dy = (gh - H) / 2;
-      R = TRect{Saturate(R.Left - dx), Saturate(R.Top - dy), Saturate(R.Right + dx), Saturate(R.Bottom + dy)};
+      R = TRect{ClampToInt(R.Left - dx), ClampToInt(R.Top - dy), ClampToInt(R.Right + dx), ClampToInt(R.Bottom + dy)};
     }
     if (Z > 0 && !orthogonal) {
       canvas.DrawGraphic3D(R, graphic, Z);
@@ -262,7 +256,7 @@ void TCustomDezPanelExtended::TileBackImage(const TGraphic& Graphic, const TRect
       const int x = static_cast<int>(R.Left + column);
       const int y = static_cast<int>(R.Top + row);
       if (in3D) {
-        canvas.DrawGraphic3D(TRect{x, y, Saturate(x + tw), Saturate(y + th)}, tile, Z);
+        canvas.DrawGraphic3D(TRect{x, y, ClampToInt(x + tw), ClampToInt(y + th)}, tile, Z);
       } else {
         canvas.DrawGraphic(x, y, tile);
       }

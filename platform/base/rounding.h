@@ -27,6 +27,13 @@ inline int SaturateToInt(double x) {
   return static_cast<int>(x);
 }
 
+// An integer narrowed to int, saturating at the int range.
+inline int ClampToInt(std::int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
 // Round (halves to even) to int, saturating at the int range.
 inline int Round(double x) { return SaturateToInt(RoundToEvenDouble(x)); }
 inline std::int64_t Round64(double x) { return SaturateToInt64(RoundToEvenDouble(x)); }
