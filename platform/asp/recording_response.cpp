@@ -95,20 +95,7 @@ HRESULT BytesOf(const VARIANT& data, std::vector<std::uint8_t>* bytes) {
 ComPtr<RecordingResponse> RecordingResponse::Create() { return ComPtr<RecordingResponse>::Attach(new RecordingResponse); }
 
 HRESULT RecordingResponse::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IResponse) {
-    *ppv = static_cast<IResponse*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG RecordingResponse::Release() {
-  const ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  return QueryInterfaceAmong<IResponse>(this, riid, ppv, {IID_IUnknown, IID_IDispatch, IID_IResponse});
 }
 
 HRESULT RecordingResponse::GetTypeInfoCount(UINT* count) {
@@ -164,20 +151,7 @@ ComPtr<RecordingScriptingContext> RecordingScriptingContext::Create(ComPtr<IResp
 }
 
 HRESULT RecordingScriptingContext::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IScriptingContext) {
-    *ppv = static_cast<IScriptingContext*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG RecordingScriptingContext::Release() {
-  const ULONG n = --refs_;
-  if (n == 0) delete this;
-  return n;
+  return QueryInterfaceAmong<IScriptingContext>(this, riid, ppv, {IID_IUnknown, IID_IDispatch, IID_IScriptingContext});
 }
 
 HRESULT RecordingScriptingContext::GetTypeInfoCount(UINT* count) {

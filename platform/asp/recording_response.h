@@ -3,17 +3,17 @@
 // for tests and demos that have no web server: the content type and every
 // byte given to BinaryWrite.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/asp/scripting_context.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/ref_counted.h"
 
 namespace plotvane::platform::asp {
 
-class RecordingResponse final : public IResponse {
+class RecordingResponse final : public com::RefCounted<IResponse> {
  public:
   static com::ComPtr<RecordingResponse> Create();
 
@@ -23,8 +23,6 @@ class RecordingResponse final : public IResponse {
   int BinaryWriteCount() const { return writes_; }
 
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override;
-  com::ULONG AddRef() override { return ++refs_; }
-  com::ULONG Release() override;
   com::HRESULT GetTypeInfoCount(com::UINT* count) override;
   com::HRESULT GetTypeInfo(com::UINT index, com::LCID lcid, com::ITypeInfo** info) override;
   com::HRESULT GetIDsOfNames(com::REFIID riid, com::LPOLESTR* names, com::UINT count, com::LCID lcid,
@@ -37,15 +35,14 @@ class RecordingResponse final : public IResponse {
 
  private:
   RecordingResponse() = default;
-  ~RecordingResponse() = default;
+  ~RecordingResponse() override = default;
 
-  std::atomic<com::ULONG> refs_{1};
   std::string contentType_ = "text/html";
   std::vector<std::uint8_t> body_;
   int writes_ = 0;
 };
 
-class RecordingScriptingContext final : public IScriptingContext {
+class RecordingScriptingContext final : public com::RefCounted<IScriptingContext> {
  public:
   // A context whose response is response (a new recording response when null).
   static com::ComPtr<RecordingScriptingContext> Create(com::ComPtr<IResponse> response = nullptr);
@@ -54,8 +51,6 @@ class RecordingScriptingContext final : public IScriptingContext {
   com::ComPtr<RecordingResponse> Recording() const { return recording_; }
 
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override;
-  com::ULONG AddRef() override { return ++refs_; }
-  com::ULONG Release() override;
   com::HRESULT GetTypeInfoCount(com::UINT* count) override;
   com::HRESULT GetTypeInfo(com::UINT index, com::LCID lcid, com::ITypeInfo** info) override;
   com::HRESULT GetIDsOfNames(com::REFIID riid, com::LPOLESTR* names, com::UINT count, com::LCID lcid,
@@ -66,9 +61,8 @@ class RecordingScriptingContext final : public IScriptingContext {
 
  private:
   RecordingScriptingContext() = default;
-  ~RecordingScriptingContext() = default;
+  ~RecordingScriptingContext() override = default;
 
-  std::atomic<com::ULONG> refs_{1};
   com::ComPtr<IResponse> response_;
   com::ComPtr<RecordingResponse> recording_;
 };

@@ -1,33 +1,18 @@
 #include "platform/com/error_info.h"
 
-#include <atomic>
-
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/ref_counted.h"
 
 namespace plotvane::platform::com {
 namespace {
 
-class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
+class ErrorInfo final : public RefCounted<IErrorInfo, ICreateErrorInfo> {
  public:
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IErrorInfo) {
-      *ppv = static_cast<IErrorInfo*>(this);
-    } else if (riid == IID_ICreateErrorInfo) {
-      *ppv = static_cast<ICreateErrorInfo*>(this);
-    } else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
+    const HRESULT hr = QueryInterfaceAmong<IErrorInfo>(this, riid, ppv, {IID_IUnknown, IID_IErrorInfo});
+    if (hr != E_NOINTERFACE) return hr;
+    return QueryInterfaceAmong<ICreateErrorInfo>(this, riid, ppv, {IID_ICreateErrorInfo});
   }
 
   HRESULT GetGUID(GUID* out) override {
@@ -57,7 +42,7 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
   }
 
  private:
-  ~ErrorInfo() = default;
+  ~ErrorInfo() override = default;
 
   static HRESULT Copy(const std::u16string& text, BSTR* out) {
     if (!out) return E_POINTER;
@@ -69,7 +54,6 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
     return S_OK;
   }
 
-  std::atomic<ULONG> refs_{1};
   GUID guid_;
   std::u16string source_, description_, helpFile_;
   DWORD helpContext_ = 0;

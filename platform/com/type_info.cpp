@@ -1,9 +1,9 @@
 #include "platform/com/type_info.h"
 
-#include <atomic>
 #include <vector>
 
 #include "platform/com/com_ptr.h"
+#include "platform/com/ref_counted.h"
 
 namespace plotvane::platform::com {
 namespace {
@@ -16,25 +16,12 @@ HRESULT PutString(const char* text, BSTR* out) {
 
 class TableTypeLib;
 
-class TableTypeInfo final : public ITypeInfo {
+class TableTypeInfo final : public RefCounted<ITypeInfo> {
  public:
   TableTypeInfo(TableTypeLib* lib, unsigned index);
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
-      *ppv = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
+    return QueryInterfaceAmong<ITypeInfo>(this, riid, ppv, {IID_IUnknown, IID_ITypeInfo});
   }
 
   HRESULT GetTypeAttr(TYPEATTR** out) override;
@@ -51,16 +38,15 @@ class TableTypeInfo final : public ITypeInfo {
   void ReleaseFuncDesc(FUNCDESC*) override {}
 
  private:
-  ~TableTypeInfo() = default;
+  ~TableTypeInfo() override = default;
   const TypeDesc& Desc() const;
   const MemberDesc* Member(MEMBERID memid) const;
 
-  std::atomic<ULONG> refs_{1};
   ComPtr<TableTypeLib> lib_;
   unsigned index_;
 };
 
-class TableTypeLib final : public ITypeLib {
+class TableTypeLib final : public RefCounted<ITypeLib> {
  public:
   TableTypeLib(const TypeLibDesc& desc, IUnknown* keepAlive) : desc_(desc), keepAlive_(keepAlive) {
     attr_ = {desc.guid, 0, SYS_LINUX64, desc.majorVersion, desc.minorVersion, 0};
@@ -69,20 +55,7 @@ class TableTypeLib final : public ITypeLib {
   }
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeLib) {
-      *ppv = static_cast<ITypeLib*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
+    return QueryInterfaceAmong<ITypeLib>(this, riid, ppv, {IID_IUnknown, IID_ITypeLib});
   }
 
   UINT GetTypeInfoCount() override { return desc_.typeCount; }
@@ -152,7 +125,7 @@ class TableTypeLib final : public ITypeLib {
     std::vector<std::vector<ELEMDESC>> params;
   };
 
-  ~TableTypeLib() = default;
+  ~TableTypeLib() override = default;
 
   void Describe(unsigned t) {
     const TypeDesc& d = desc_.types[t];
@@ -186,7 +159,6 @@ class TableTypeLib final : public ITypeLib {
     }
   }
 
-  std::atomic<ULONG> refs_{1};
   const TypeLibDesc& desc_;
   ComPtr<IUnknown> keepAlive_;
   TLIBATTR attr_;
