@@ -1,5 +1,8 @@
 // The BMP reader on arbitrary bytes: never crashes, never allocates beyond
 // the bitmap limits; a picture it accepts can be written and read back.
+// Pictures are capped far below the bitmap limits here, so that a tiny
+// run-length file claiming a huge picture costs the fuzzer nothing and it
+// keeps exploring the decoder instead of filling memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,14 +11,21 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/bmp_format.h"
+
+namespace {
+constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 20;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  plotvane::TBitmap bitmap;
   try {
-    bitmap.LoadFromBytes(data, size);
+    plotvane::platform::gdi::DecodeBmp(data, size, kMaxFuzzPixels);
   } catch (const plotvane::EInvalidGraphic&) {
     return 0;
   }
+  // Accepted under the small cap, so the bitmap's own reading must accept it too.
+  plotvane::TBitmap bitmap;
+  bitmap.LoadFromBytes(data, size);
   const std::vector<std::uint8_t> again = bitmap.SaveToBytes();
   plotvane::TBitmap copy;
   copy.LoadFromBytes(again.data(), again.size());

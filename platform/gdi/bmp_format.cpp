@@ -60,9 +60,53 @@ int DpiFromPpm(std::int32_t ppm) {
   return std::clamp(r, 1, 100000);
 }
 
+// Where a run-length stream stopped: at its end marker (or past the last
+// row), or because the data ran out, and on which row.
+struct RunLengthEnd {
+  bool marked = false;
+  std::int64_t row = 0;
+};
+
+// Walks RLE8 or RLE4 data, handing put(x, row, paletteIndex) every pixel it
+// sets (rows in file order); pixels it never sets are left alone.
+template <class Put>
+RunLengthEnd WalkRunLength(const std::uint8_t* bits, std::uint64_t bitsSize, bool rle4, std::int64_t height,
+                           Put&& put) {
+  std::uint64_t pos = 0;
+  std::int64_t x = 0, row = 0;
+  while (pos + 1 < bitsSize && row < height) {
+    const std::uint8_t count = bits[pos], value = bits[pos + 1];
+    pos += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) {
+        put(x++, row, rle4 ? static_cast<std::uint8_t>((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
+      }
+    } else if (value == 0) {
+      x = 0;
+      ++row;
+    } else if (value == 1) {
+      return {true, row};
+    } else if (value == 2) {
+      if (pos + 1 >= bitsSize) break;
+      x += bits[pos];
+      row += bits[pos + 1];
+      pos += 2;
+    } else {
+      const std::uint64_t bytes = rle4 ? (value + 1) / 2 : value;
+      if (pos + bytes > bitsSize) break;
+      for (int i = 0; i < value; ++i) {
+        const std::uint8_t b = bits[pos + (rle4 ? i / 2 : i)];
+        put(x++, row, rle4 ? static_cast<std::uint8_t>((i & 1) ? (b & 0x0F) : (b >> 4)) : b);
+      }
+      pos += (bytes + 1) & ~std::uint64_t{1};
+    }
+  }
+  return {row >= height, row};
+}
+
 }  // namespace
 
-DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size) {
+DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
   if (data == nullptr || size < 14 + 12) Invalid();
   if (data[0] != 'B' || data[1] != 'M') Invalid();
   const std::uint64_t pixelOffset = U32(data + 10);
@@ -95,7 +139,7 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size) {
   const bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > TBitmap::MaxDimension || height > TBitmap::MaxDimension ||
-      width * height > TBitmap::MaxPixels) {
+      width * height > std::min(maxPixels, TBitmap::MaxPixels)) {
     Invalid();
   }
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Invalid();
@@ -155,52 +199,27 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size) {
   out.Height = static_cast<int>(height);
   out.DpiX = DpiFromPpm(ppmX);
   out.DpiY = DpiFromPpm(ppmY);
-  out.Pixels.assign(static_cast<std::size_t>(width * height), TBitmapPixel{0, 0, 0, 0});
+  auto Allocate = [&] { out.Pixels.assign(static_cast<std::size_t>(width * height), TBitmapPixel{0, 0, 0, 0}); };
   auto rowOf = [&](std::int64_t fileRow) -> TBitmapPixel* {
     const std::int64_t y = topDown ? fileRow : height - 1 - fileRow;
     return out.Pixels.data() + y * width;
   };
 
   if (compression == 1 || compression == 2) {
-    // Run-length: undefined pixels stay black; running past the picture or
-    // the data ends the decoding cleanly.
     const bool rle4 = compression == 2;
-    std::uint64_t pos = 0;
-    std::int64_t x = 0, row = 0;
-    auto put = [&](std::uint8_t index) {
+    // A first pass without pixels: a stream that runs out of data before its
+    // end marker and well before its last row is a truncated file, refused
+    // before the picture is allocated. Delta escapes count as covering.
+    const RunLengthEnd end = WalkRunLength(bits, bitsSize, rle4, height, [](std::int64_t, std::int64_t, std::uint8_t) {});
+    if (!end.marked && end.row < height - 1) Invalid();
+    Allocate();
+    WalkRunLength(bits, bitsSize, rle4, height, [&](std::int64_t x, std::int64_t row, std::uint8_t index) {
       if (x < width && row < height) rowOf(row)[x] = palette[index];
-      ++x;
-    };
-    while (pos + 1 < bitsSize && row < height) {
-      const std::uint8_t count = bits[pos], value = bits[pos + 1];
-      pos += 2;
-      if (count > 0) {
-        for (int i = 0; i < count; ++i) {
-          put(rle4 ? static_cast<std::uint8_t>((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
-        }
-      } else if (value == 0) {
-        x = 0;
-        ++row;
-      } else if (value == 1) {
-        break;
-      } else if (value == 2) {
-        if (pos + 1 >= bitsSize) break;
-        x += bits[pos];
-        row += bits[pos + 1];
-        pos += 2;
-      } else {
-        const std::uint64_t bytes = rle4 ? (value + 1) / 2 : value;
-        if (pos + bytes > bitsSize) break;
-        for (int i = 0; i < value; ++i) {
-          const std::uint8_t b = bits[pos + (rle4 ? i / 2 : i)];
-          put(rle4 ? static_cast<std::uint8_t>((i & 1) ? (b & 0x0F) : (b >> 4)) : b);
-        }
-        pos += (bytes + 1) & ~std::uint64_t{1};
-      }
-    }
+    });
     return out;
   }
 
+  Allocate();
   const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(width) * bpp + 31) / 32) * 4;
   if (rowBytes * static_cast<std::uint64_t>(height) > bitsSize) Invalid();
   for (std::int64_t r = 0; r < height; ++r) {

@@ -20,8 +20,9 @@ struct DecodedBmp {
 };
 
 // Throws EInvalidGraphic for anything malformed, truncated or larger than
-// TBitmap's limits.
-DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size);
+// TBitmap's limits, or than maxPixels when that is lower (a caller that
+// wants small pictures only refuses big ones before allocating).
+DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = TBitmap::MaxPixels);
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
 

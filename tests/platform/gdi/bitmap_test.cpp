@@ -21,6 +21,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/bmp_format.h"
 
 namespace plotvane {
 namespace {
@@ -232,6 +233,39 @@ TEST(BitmapFile, MalformedInputIsRejectedAndLeavesTheBitmapAlone) {
   }
   TBitmap b;
   EXPECT_THROW(b.LoadFromBytes(nullptr, 0), EInvalidGraphic);
+}
+
+TEST(BitmapFile, RunLengthStreamsMustReachTheirEndOrTheLastRow) {
+  const std::vector<std::uint8_t> palette = {255, 0, 0, 0, 0, 0, 255, 0};
+  struct Case {
+    const char* what;
+    int width, height;
+    std::vector<std::uint8_t> pixels;
+    bool accepted;
+  } cases[] = {
+      {"end marker right away", 4000, 1000, {0, 1}, true},
+      {"delta escapes down to the last row", 4000, 600, {0, 2, 0, 255, 0, 2, 0, 255, 0, 2, 0, 89, 2, 1}, true},
+      {"last row without end marker", 4, 2, {4, 1, 0, 0, 2, 1}, true},
+      {"data ends on the first of many rows", 4000, 1000, {255, 1, 255, 1, 0, 0, 10, 1}, false},
+      {"delta cut short far from the end", 4000, 1000, {0, 2, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const auto f = MakeBmp(c.width, c.height, 8, 1, palette, c.pixels);
+    TBitmap b;
+    if (c.accepted) {
+      EXPECT_NO_THROW(b.LoadFromBytes(f.data(), f.size())) << c.what;
+      EXPECT_EQ(b.Height(), c.height) << c.what;
+    } else {
+      EXPECT_THROW(b.LoadFromBytes(f.data(), f.size()), EInvalidGraphic) << c.what;
+    }
+  }
+}
+
+TEST(BitmapFile, DecoderHonoursALowerPixelCap) {
+  const std::vector<std::uint8_t> palette = {255, 0, 0, 0, 0, 0, 255, 0};
+  const auto f = MakeBmp(1024, 1024, 8, 1, palette, {0, 1});
+  EXPECT_THROW(platform::gdi::DecodeBmp(f.data(), f.size(), 1024 * 1024 - 1), EInvalidGraphic);
+  EXPECT_EQ(platform::gdi::DecodeBmp(f.data(), f.size(), 1024 * 1024).Pixels.size(), 1024u * 1024u);
 }
 
 }  // namespace
