@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "tests/engine/panel/panel_fixture.h"
 
@@ -14,6 +15,9 @@ struct SetterCase {
   const char* name;
   std::function<void(TTestPanel&)> set;
 };
+
+// Printed (and so listed by CTest) by name rather than as a byte dump.
+void PrintTo(const SetterCase& c, std::ostream* os) { *os << c.name; }
 
 class SetterTest : public PanelTest, public ::testing::WithParamInterface<SetterCase> {};
 

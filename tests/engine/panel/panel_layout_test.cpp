@@ -2,6 +2,8 @@
 // rectangle from frame and margins, the contents, EndDraw; the border and
 // bevels.
 
+#include <ostream>
+
 #include "tests/engine/panel/panel_fixture.h"
 
 namespace plotvane::testing {
@@ -18,6 +20,9 @@ struct LayoutCase {
   int borderPen;  // 0: border hidden
   TRect expected;
 };
+
+// Printed (and so listed by CTest) by name rather than as a byte dump.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class ChartRectTest : public PanelTest, public ::testing::WithParamInterface<LayoutCase> {};
 
