@@ -87,33 +87,9 @@ com::ULONG TPlotvaneComObject::OwnRelease() {
   return n;
 }
 
-com::HRESULT TPlotvaneComObject::GetTypeInfoCount(com::UINT* count) {
-  if (!count) return com::E_POINTER;
-  *count = 1;
-  return com::S_OK;
-}
+const com::InterfaceDesc& TPlotvaneComObject::DispatchDesc() { return PlotvaneInterfaceDesc(); }
 
-com::HRESULT TPlotvaneComObject::GetTypeInfo(com::UINT index, com::LCID, com::ITypeInfo** info) {
-  if (!info) return com::E_POINTER;
-  *info = nullptr;
-  if (index != 0) return com::DISP_E_BADINDEX;
-  com::ComPtr<com::ITypeLib> lib;
-  const com::HRESULT hr = CreatePlotvaneTypeLib(lib.Put());
-  if (com::FAILED(hr)) return hr;
-  return lib->GetTypeInfoOfGuid(IID_IPlotvaneObject, info);
-}
-
-com::HRESULT TPlotvaneComObject::GetIDsOfNames(com::REFIID riid, com::LPOLESTR* names, com::UINT count, com::LCID,
-                                               com::DISPID* ids) {
-  return com::DispatchGetIDsOfNames(PlotvaneInterfaceDesc(), riid, names, count, ids);
-}
-
-com::HRESULT TPlotvaneComObject::Invoke(com::DISPID id, com::REFIID riid, com::LCID, com::WORD flags,
-                                        com::DISPPARAMS* params, com::VARIANT* result, com::EXCEPINFO* excepInfo,
-                                        com::UINT* argErr) {
-  return com::DispatchInvoke(PlotvaneInterfaceDesc(), static_cast<IPlotvaneObject*>(this), id, riid, flags, params,
-                             result, excepInfo, argErr);
-}
+com::HRESULT TPlotvaneComObject::DispatchTypeLib(com::ITypeLib** out) { return CreatePlotvaneTypeLib(out); }
 
 com::HRESULT TPlotvaneComObject::InterfaceSupportsErrorInfo(com::REFIID riid) {
   return riid == com::IID_IUnknown || riid == com::IID_IDispatch || riid == IID_IPlotvaneObject ||

@@ -8,12 +8,14 @@
 #include <atomic>
 
 #include "platform/com/error_info.h"
+#include "platform/com/table_dispatch.h"
 #include "platform/com/type_info.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
 
-class TPlotvaneComObject final : public IPlotvaneObject, public com::ISupportErrorInfo {
+class TPlotvaneComObject final : public com::TableDispatch<TPlotvaneComObject, IPlotvaneObject>,
+                                 public com::ISupportErrorInfo {
  public:
   // Makes an object and answers its interface riid. With an outer object the
   // new one is aggregated and riid must be IUnknown (its own unknown).
@@ -27,13 +29,9 @@ class TPlotvaneComObject final : public IPlotvaneObject, public com::ISupportErr
   com::ULONG AddRef() override { return controlling_->AddRef(); }
   com::ULONG Release() override { return controlling_->Release(); }
 
-  // IDispatch
-  com::HRESULT GetTypeInfoCount(com::UINT* count) override;
-  com::HRESULT GetTypeInfo(com::UINT index, com::LCID lcid, com::ITypeInfo** info) override;
-  com::HRESULT GetIDsOfNames(com::REFIID riid, com::LPOLESTR* names, com::UINT count, com::LCID lcid,
-                             com::DISPID* ids) override;
-  com::HRESULT Invoke(com::DISPID id, com::REFIID riid, com::LCID lcid, com::WORD flags, com::DISPPARAMS* params,
-                      com::VARIANT* result, com::EXCEPINFO* excepInfo, com::UINT* argErr) override;
+  // IDispatch is served from the member table and the type library.
+  static const com::InterfaceDesc& DispatchDesc();
+  static com::HRESULT DispatchTypeLib(com::ITypeLib** out);
 
   // ISupportErrorInfo: every interface the object has leaves error information.
   com::HRESULT InterfaceSupportsErrorInfo(com::REFIID riid) override;

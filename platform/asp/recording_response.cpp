@@ -69,15 +69,7 @@ constexpr TypeDesc kTypes[] = {
 constexpr TypeLibDesc kLibrary = {MakeGuid("{DA6742F4-1431-4381-9900-EFF7276D1E83}"),
                                   "ASPObjects", "Recording ASP objects", 1, 0, kTypes, std::size(kTypes)};
 
-HRESULT TypeInfoOf(UINT index, const GUID& iid, ITypeInfo** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (index != 0) return DISP_E_BADINDEX;
-  ComPtr<ITypeLib> lib;
-  const HRESULT hr = CreateTableTypeLib(kLibrary, nullptr, lib.Put());
-  if (FAILED(hr)) return hr;
-  return lib->GetTypeInfoOfGuid(iid, out);
-}
+HRESULT AspTypeLib(ITypeLib** out) { return CreateTableTypeLib(kLibrary, nullptr, out); }
 
 // Finds the bytes of a byte-array variant, following one reference.
 HRESULT BytesOf(const VARIANT& data, std::vector<std::uint8_t>* bytes) {
@@ -98,25 +90,9 @@ HRESULT RecordingResponse::QueryInterface(REFIID riid, void** ppv) {
   return QueryInterfaceAmong<IResponse>(this, riid, ppv, {IID_IUnknown, IID_IDispatch, IID_IResponse});
 }
 
-HRESULT RecordingResponse::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
+const InterfaceDesc& RecordingResponse::DispatchDesc() { return kResponseDesc; }
 
-HRESULT RecordingResponse::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-  return TypeInfoOf(index, IID_IResponse, info);
-}
-
-HRESULT RecordingResponse::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  return DispatchGetIDsOfNames(kResponseDesc, riid, names, count, ids);
-}
-
-HRESULT RecordingResponse::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                  EXCEPINFO* excepInfo, UINT* argErr) {
-  return DispatchInvoke(kResponseDesc, static_cast<IResponse*>(this), id, riid, flags, params, result, excepInfo,
-                        argErr);
-}
+HRESULT RecordingResponse::DispatchTypeLib(ITypeLib** out) { return AspTypeLib(out); }
 
 HRESULT RecordingResponse::get_ContentType(BSTR* value) {
   if (!value) return E_POINTER;
@@ -154,25 +130,9 @@ HRESULT RecordingScriptingContext::QueryInterface(REFIID riid, void** ppv) {
   return QueryInterfaceAmong<IScriptingContext>(this, riid, ppv, {IID_IUnknown, IID_IDispatch, IID_IScriptingContext});
 }
 
-HRESULT RecordingScriptingContext::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
+const InterfaceDesc& RecordingScriptingContext::DispatchDesc() { return kContextDesc; }
 
-HRESULT RecordingScriptingContext::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-  return TypeInfoOf(index, IID_IScriptingContext, info);
-}
-
-HRESULT RecordingScriptingContext::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  return DispatchGetIDsOfNames(kContextDesc, riid, names, count, ids);
-}
-
-HRESULT RecordingScriptingContext::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                                          VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
-  return DispatchInvoke(kContextDesc, static_cast<IScriptingContext*>(this), id, riid, flags, params, result,
-                        excepInfo, argErr);
-}
+HRESULT RecordingScriptingContext::DispatchTypeLib(ITypeLib** out) { return AspTypeLib(out); }
 
 HRESULT RecordingScriptingContext::get_Response(IResponse** value) {
   if (!value) return E_POINTER;

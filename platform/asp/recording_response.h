@@ -10,10 +10,11 @@
 #include "platform/asp/scripting_context.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/ref_counted.h"
+#include "platform/com/table_dispatch.h"
 
 namespace plotvane::platform::asp {
 
-class RecordingResponse final : public com::RefCounted<IResponse> {
+class RecordingResponse final : public com::RefCounted<com::TableDispatch<RecordingResponse, IResponse>> {
  public:
   static com::ComPtr<RecordingResponse> Create();
 
@@ -23,12 +24,9 @@ class RecordingResponse final : public com::RefCounted<IResponse> {
   int BinaryWriteCount() const { return writes_; }
 
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override;
-  com::HRESULT GetTypeInfoCount(com::UINT* count) override;
-  com::HRESULT GetTypeInfo(com::UINT index, com::LCID lcid, com::ITypeInfo** info) override;
-  com::HRESULT GetIDsOfNames(com::REFIID riid, com::LPOLESTR* names, com::UINT count, com::LCID lcid,
-                             com::DISPID* ids) override;
-  com::HRESULT Invoke(com::DISPID id, com::REFIID riid, com::LCID lcid, com::WORD flags, com::DISPPARAMS* params,
-                      com::VARIANT* result, com::EXCEPINFO* excepInfo, com::UINT* argErr) override;
+  // The dispatch table and type library behind IDispatch.
+  static const com::InterfaceDesc& DispatchDesc();
+  static com::HRESULT DispatchTypeLib(com::ITypeLib** out);
   com::HRESULT get_ContentType(com::BSTR* value) override;
   com::HRESULT put_ContentType(com::BSTR value) override;
   com::HRESULT BinaryWrite(com::VARIANT data) override;
@@ -42,7 +40,8 @@ class RecordingResponse final : public com::RefCounted<IResponse> {
   int writes_ = 0;
 };
 
-class RecordingScriptingContext final : public com::RefCounted<IScriptingContext> {
+class RecordingScriptingContext final
+    : public com::RefCounted<com::TableDispatch<RecordingScriptingContext, IScriptingContext>> {
  public:
   // A context whose response is response (a new recording response when null).
   static com::ComPtr<RecordingScriptingContext> Create(com::ComPtr<IResponse> response = nullptr);
@@ -51,12 +50,9 @@ class RecordingScriptingContext final : public com::RefCounted<IScriptingContext
   com::ComPtr<RecordingResponse> Recording() const { return recording_; }
 
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override;
-  com::HRESULT GetTypeInfoCount(com::UINT* count) override;
-  com::HRESULT GetTypeInfo(com::UINT index, com::LCID lcid, com::ITypeInfo** info) override;
-  com::HRESULT GetIDsOfNames(com::REFIID riid, com::LPOLESTR* names, com::UINT count, com::LCID lcid,
-                             com::DISPID* ids) override;
-  com::HRESULT Invoke(com::DISPID id, com::REFIID riid, com::LCID lcid, com::WORD flags, com::DISPPARAMS* params,
-                      com::VARIANT* result, com::EXCEPINFO* excepInfo, com::UINT* argErr) override;
+  // The dispatch table and type library behind IDispatch.
+  static const com::InterfaceDesc& DispatchDesc();
+  static com::HRESULT DispatchTypeLib(com::ITypeLib** out);
   com::HRESULT get_Response(IResponse** value) override;
 
  private:
