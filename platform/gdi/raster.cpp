@@ -88,6 +88,17 @@ std::uint32_t Argb(TColor c) {
   return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
+// Sets a tile, repeated pixel for pixel from the device origin, as cairo's source.
+void SetTileSource(cairo_t* cr, cairo_surface_t* tile, double originX, double originY) {
+  PatternRef pat{cairo_pattern_create_for_surface(tile)};
+  cairo_pattern_set_extend(pat.p, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pat.p, CAIRO_FILTER_NEAREST);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, originX, originY);
+  cairo_pattern_set_matrix(pat.p, &m);
+  cairo_set_source(cr, pat.p);
+}
+
 // Sets the paint as cairo's source, aligned with the device origin.
 // Returns false when nothing would be painted.
 bool SetSource(cairo_t* cr, const Paint& paint, double originX, double originY) {
@@ -111,25 +122,13 @@ bool SetSource(cairo_t* cr, const Paint& paint, double originX, double originY) 
         }
       }
       cairo_surface_mark_dirty(tile.s);
-      PatternRef pat{cairo_pattern_create_for_surface(tile.s)};
-      cairo_pattern_set_extend(pat.p, CAIRO_EXTEND_REPEAT);
-      cairo_pattern_set_filter(pat.p, CAIRO_FILTER_NEAREST);
-      cairo_matrix_t m;
-      cairo_matrix_init_translate(&m, originX, originY);
-      cairo_pattern_set_matrix(pat.p, &m);
-      cairo_set_source(cr, pat.p);
+      SetTileSource(cr, tile.s, originX, originY);
       return true;
     }
     case BrushKind::Pattern: {
       if (paint.Pattern == nullptr || paint.Pattern->Empty()) return false;
       SurfaceRef tile{SurfaceOf(*paint.Pattern)};
-      PatternRef pat{cairo_pattern_create_for_surface(tile.s)};
-      cairo_pattern_set_extend(pat.p, CAIRO_EXTEND_REPEAT);
-      cairo_pattern_set_filter(pat.p, CAIRO_FILTER_NEAREST);
-      cairo_matrix_t m;
-      cairo_matrix_init_translate(&m, originX, originY);
-      cairo_pattern_set_matrix(pat.p, &m);
-      cairo_set_source(cr, pat.p);
+      SetTileSource(cr, tile.s, originX, originY);
       return true;
     }
   }
