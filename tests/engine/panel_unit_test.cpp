@@ -1,8 +1,12 @@
 #include "engine/DezProcs.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,46 @@ TEST(ColorTable, WrapsAndCanBeReplaced) {
   ResetDefaultColors();
   EXPECT_EQ(DefaultColorAt(3), clBlue);
   DezProcsFinalize();
+}
+
+// Charts on other threads read the table while it is replaced and while
+// units start and stop: every read sees one whole table, never a mixture,
+// and balanced start-ups and shut-downs leave it empty.
+TEST(ColorTable, ReadsStayWholeWhileOtherThreadsReplaceIt) {
+  const std::array<TColor, 2> two = {0x111111, 0x222222};
+  auto known = [&](TColor c) {
+    return std::find(two.begin(), two.end(), c) != two.end() ||
+           std::find(BuiltInDefaultColors.begin(), BuiltInDefaultColors.end(), c) != BuiltInDefaultColors.end();
+  };
+  std::atomic<bool> stop{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      while (!stop) {
+        for (int i = -25; i < 25; ++i) {
+          if (!known(DefaultColorAt(i))) ++bad;
+        }
+        const std::size_t n = DefaultColorTable().size();
+        if (n != 0 && n != 2 && n != 20) ++bad;
+      }
+    });
+  }
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&] {
+      for (int k = 0; k < 200; ++k) {
+        DezProcsInitialize();
+        SetDefaultColors(two);
+        DezProcsFinalize();
+      }
+    });
+  }
+  for (std::size_t t = 3; t < threads.size(); ++t) threads[t].join();
+  stop = true;
+  for (int t = 0; t < 3; ++t) threads[static_cast<std::size_t>(t)].join();
+  EXPECT_EQ(bad.load(), 0);
+  EXPECT_TRUE(DefaultColorTable().empty());
+  EXPECT_EQ(ScreenCursor(crDezHand), "");
 }
 
 TEST(TextHelpers, IntToStringAndNames) {
