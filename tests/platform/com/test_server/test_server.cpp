@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/com/error_info.h"
+#include "platform/com/ref_counted.h"
 #include "platform/com/registry.h"
 #include "tests/platform/com/test_server/echo.h"
 
@@ -21,24 +22,11 @@ constexpr const char* kProgId = PV_ECHO_PROGID;
 std::atomic<long> g_objects{0};
 std::atomic<long> g_locks{0};
 
-class EchoObject final : public IEcho {
+class EchoObject final : public com::RefCounted<IEcho> {
  public:
   EchoObject() { ++g_objects; }
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override {
-    if (!ppv) return com::E_POINTER;
-    if (riid == com::IID_IUnknown || riid == com::IID_IDispatch || riid == IEcho::kIID) {
-      *ppv = static_cast<IEcho*>(this);
-      AddRef();
-      return com::S_OK;
-    }
-    *ppv = nullptr;
-    return com::E_NOINTERFACE;
-  }
-  com::ULONG AddRef() override { return ++refs_; }
-  com::ULONG Release() override {
-    const com::ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
+    return com::QueryInterfaceAmong<IEcho>(this, riid, ppv, {com::IID_IUnknown, com::IID_IDispatch, IEcho::kIID});
   }
   com::HRESULT GetTypeInfoCount(com::UINT* count) override {
     *count = 0;
@@ -67,21 +55,13 @@ class EchoObject final : public IEcho {
   }
 
  private:
-  ~EchoObject() { --g_objects; }
-  std::atomic<com::ULONG> refs_{1};
+  ~EchoObject() override { --g_objects; }
 };
 
 class Factory final : public com::IClassFactory {
  public:
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override {
-    if (!ppv) return com::E_POINTER;
-    if (riid == com::IID_IUnknown || riid == com::IID_IClassFactory) {
-      *ppv = static_cast<com::IClassFactory*>(this);
-      AddRef();
-      return com::S_OK;
-    }
-    *ppv = nullptr;
-    return com::E_NOINTERFACE;
+    return com::QueryInterfaceAmong<com::IClassFactory>(this, riid, ppv, {com::IID_IUnknown, com::IID_IClassFactory});
   }
   com::ULONG AddRef() override { return static_cast<com::ULONG>(++g_locks); }
   com::ULONG Release() override { return static_cast<com::ULONG>(--g_locks); }
