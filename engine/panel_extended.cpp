@@ -195,7 +195,8 @@ void TCustomDezPanelExtended::DrawBackImage(const TRect& Rect, int Z) {
     if (mode == pbmCustom) {
       const int left = ClampToInt(static_cast<std::int64_t>(R.Left) + backImage_->Left());
       const int top = ClampToInt(static_cast<std::int64_t>(R.Top) + backImage_->Top());
-      R = TRect{left, top, ClampToInt(static_cast<std::int64_t>(left) + gw), ClampToInt(static_cast<std::int64_t>(top) + gh)};
+      R = TRect{left, top, ClampToInt(static_cast<std::int64_t>(left) + gw),
+                ClampToInt(static_cast<std::int64_t>(top) + gh)};
     } else {
       const std::int64_t dx = (gw - W) / 2;
       const std::int64_t dy = (gh - H) / 2;

@@ -210,7 +210,8 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
     // A first pass without pixels: a stream that runs out of data before its
     // end marker and well before its last row is a truncated file, refused
     // before the picture is allocated. Delta escapes count as covering.
-    const RunLengthEnd end = WalkRunLength(bits, bitsSize, rle4, height, [](std::int64_t, std::int64_t, std::uint8_t) {});
+    const RunLengthEnd end =
+        WalkRunLength(bits, bitsSize, rle4, height, [](std::int64_t, std::int64_t, std::uint8_t) {});
     if (!end.marked && end.row < height - 1) Invalid();
     Allocate();
     WalkRunLength(bits, bitsSize, rle4, height, [&](std::int64_t x, std::int64_t row, std::uint8_t index) {
