@@ -170,7 +170,7 @@ void TDezCanvas3D::RotatedTextOut(int X, int Y, const std::string& Text, double 
   const int oldOrientation = font.Orientation();
   const int oldHeight = font.Height();
   font.SetOrientation(Round(Angle * 10));
-  if (zoomText_ && zoom_ != 1) font.SetSize(std::max(1, Round(font.Size() * zoom_)));
+  if (zoomText_ && ZoomFactor() != 1) font.SetSize(std::max(1, Round(font.Size() * ZoomFactor())));
   TextOut(X, Y, Text);
   font.SetOrientation(oldOrientation);
   font.SetHeight(oldHeight);
@@ -183,12 +183,12 @@ void TDezCanvas3D::RotatedTextOut3D(int X, int Y, int Z, const std::string& Text
 
 void TDezCanvas3D::TextOut3D(int X, int Y, int Z, const std::string& Text) {
   const TPoint p = ProjectPoint(X, Y, Z);
-  if (!zoomText_ || zoom_ == 1) {
+  if (!zoomText_ || ZoomFactor() == 1) {
     TextOut(p.X, p.Y, Text);
     return;
   }
   TFont& font = Font();
-  const int size = std::max(1, Round(font.Size() * zoom_));
+  const int size = std::max(1, Round(font.Size() * ZoomFactor()));
   if (size == font.Size()) {
     TextOut(p.X, p.Y, Text);
     return;
