@@ -14,7 +14,10 @@ namespace plotvane {
 
 namespace gdi = platform::gdi;
 
-TDezBlend::TDezBlend(TDezCanvas& Canvas, const TRect& Rect) : target_(&Canvas) { CaptureRect(Rect); }
+TDezBlend::TDezBlend(TDezCanvas& Canvas, const TRect& Rect, int Transparency)
+    : target_(&Canvas), transparency_(Transparency) {
+  CaptureRect(Rect);
+}
 
 TDezBlend::~TDezBlend() = default;
 

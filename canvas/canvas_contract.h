@@ -81,8 +81,9 @@ class TDezCanvas : public TObject {
   // Captures the background under Rect before a translucent drawing; keeps
   // the low 7 bits of Transparency. May return null (nothing to blend).
   virtual std::unique_ptr<TDezBlend> BeginBlend(const TRect& Rect, int Transparency);
-  // Mixes the captured background back over what was drawn since; Blend is
-  // freed. A null Blend does nothing.
+  // Mixes the captured background back over what was drawn since, at the
+  // transparency Blend was begun with; Blend is freed. A null Blend does
+  // nothing.
   virtual void EndBlend(std::unique_ptr<TDezBlend> Blend);
   // Elliptic arc of the box X1..X2, Y1..Y2, counter-clockwise from the ray
   // to (X3, Y3) to the ray to (X4, Y4).
