@@ -8,6 +8,7 @@
 #include "canvas/colors.h"
 #include "canvas/geometry.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 
 namespace plotvane {
 
@@ -98,7 +99,15 @@ void TCustomDezGradient::Draw(TDezCanvas& Canvas, const TRect& Rect, int RoundSi
     end = GrayColor(end);
     if (mid != clNone) mid = GrayColor(mid);
   }
-  if (RoundSize > 0) Canvas.ClipToRoundRect(Rect, RoundSize);
+  // The rounded clip is taken off on every path, an exception included.
+  bool clipped = false;
+  TScopeExit unclip([&] {
+    if (clipped) Canvas.RemoveClip();
+  });
+  if (RoundSize > 0) {
+    Canvas.ClipToRoundRect(Rect, RoundSize);
+    clipped = true;
+  }
   if (direction_ == gdRadial) {
     DrawRadial(Canvas, Rect);
   } else if (mid != clNone && direction_ != gdDiagonalUp && direction_ != gdDiagonalDown) {
@@ -132,7 +141,7 @@ void TCustomDezGradient::Draw(TDezCanvas& Canvas, const TRect& Rect, int RoundSi
   } else {
     Canvas.FillGradient(Rect, start, end, direction_, balance_);
   }
-  if (RoundSize > 0) Canvas.RemoveClip();
+  unclip.Finish();
 }
 
 namespace {
@@ -158,6 +167,7 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
   // below.
   if (wide <= 0 || high <= 0) return;
   Canvas.ClipToRect(r);
+  TScopeExit unclip([&] { Canvas.RemoveClip(); });
   const double W = static_cast<double>(wide), H = static_cast<double>(high);
   int n = static_cast<int>(std::min<long long>(255, std::max(wide, high)));
   const double D = 1.0 / n;
@@ -171,6 +181,10 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
   TBrush& brush = Canvas.Brush();
   const TPenStyle oldPenStyle = pen.Style();
   const TColor oldBrushColor = brush.Color();
+  TScopeExit restore([&] {
+    brush.SetColor(oldBrushColor);
+    pen.SetStyle(oldPenStyle);
+  });
   pen.SetStyle(psClear);
   brush.SetColor(e);
   Canvas.FillRect(r);
@@ -190,15 +204,15 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
     const double hx = k * D * W / 2, hy = k * D * H / 2;
     Canvas.Ellipse(Round(cx - hx), Round(cy - hy), Round(cx + hx), Round(cy + hy));
   }
-  brush.SetColor(oldBrushColor);
-  pen.SetStyle(oldPenStyle);
-  Canvas.RemoveClip();
+  restore.Finish();
+  unclip.Finish();
 }
 
 void TCustomDezGradient::DrawQuad(TDezCanvas& Canvas, const TFourPoints& Points) const {
   Canvas.ClipToPolygon(Points, 4);
+  TScopeExit unclip([&] { Canvas.RemoveClip(); });
   Draw(Canvas, BoundsOfPoints(Points), 0);
-  Canvas.RemoveClip();
+  unclip.Finish();
 }
 
 void TDezGradient::DrawQuad3D(TCanvas3D& Canvas, const TFourPoints& Points, int Z) const {

@@ -11,6 +11,7 @@
 #include "canvas/gradient.h"
 #include "canvas/raster_canvas.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/device_context.h"
@@ -205,6 +206,14 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
   const auto oldPattern = brush.Bitmap();
 
   bandDC_ = GetHandle();
+  TScopeExit restore([&] {
+    bandDC_ = nullptr;
+    if (!CanvasHasDCBrushColor()) {
+      if (oldPattern) brush.SetBitmap(oldPattern);
+      brush.SetColor(oldColor);
+      brush.SetStyle(oldStyle);
+    }
+  });
   switch (Direction) {
     case gdTopBottom:
     case gdBottomTop:
@@ -226,13 +235,7 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
     case gdRadial:
       break;
   }
-  bandDC_ = nullptr;
-
-  if (!CanvasHasDCBrushColor()) {
-    if (oldPattern) brush.SetBitmap(oldPattern);
-    brush.SetColor(oldColor);
-    brush.SetStyle(oldStyle);
-  }
+  restore.Finish();
 }
 
 void TDezCanvas3D::FillGradientBands(const TRect& R, TColor First, TColor Second, TGradientDirection Direction,
