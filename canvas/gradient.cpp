@@ -153,7 +153,7 @@ int ClampChannel(int start, double offset) {
 }
 
 // ((K + 1) / (N + 1)) ^ (Balance * 0.015 + 0.5)
-double BalanceFactor(int k, int n, int balance) {
+double BalanceFactor(std::int64_t k, std::int64_t n, int balance) {
   return std::pow(static_cast<double>(k + 1) / static_cast<double>(n + 1), balance * 0.015 + 0.5);
 }
 
@@ -232,17 +232,17 @@ void TDezFontGradient::Assign(const TPersistent& Source) {
   TCustomDezGradient::Assign(Source);
 }
 
-int GradientChannel(int Start, int Delta, int Index, int Steps, int Balance) {
-  int v;
+int GradientChannel(int Start, int Delta, std::int64_t Index, std::int64_t Steps, int Balance) {
+  std::int64_t v;
   if (Balance == 50) {
     v = Steps > 0 ? Start + Index * Delta / Steps : Start;
   } else {
-    v = Start + Round(Delta * BalanceFactor(Index, Steps, Balance));
+    v = Start + static_cast<std::int64_t>(Round(Delta * BalanceFactor(Index, Steps, Balance)));
   }
-  return v < 0 ? 0 : (v > 255 ? 255 : v);
+  return static_cast<int>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-TColor GradientStepColor(TColor Start, TColor End, int Index, int Steps, int Balance) {
+TColor GradientStepColor(TColor Start, TColor End, std::int64_t Index, std::int64_t Steps, int Balance) {
   const TColor s = ColorToRGB(Start), e = ColorToRGB(End);
   return RGBColor(GradientChannel(GetRValue(s), GetRValue(e) - GetRValue(s), Index, Steps, Balance),
                   GradientChannel(GetGValue(s), GetGValue(e) - GetGValue(s), Index, Steps, Balance),

@@ -36,17 +36,6 @@ TRect Intersect(const TRect& a, const TRect& b) {
 
 bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
-// The linear colour of step Index out of Steps: per channel first + Index *
-// (second - first) div Steps, in 64 bits, since the rings and corner bands
-// of a large rectangle count far beyond 255 steps.
-TColor LinearStepColor(TColor First, TColor Second, std::int64_t Index, std::int64_t Steps) {
-  auto channel = [&](int a, int b) {
-    return static_cast<int>(a + Index * (static_cast<std::int64_t>(b) - a) / Steps);
-  };
-  return RGBColor(channel(GetRValue(First), GetRValue(Second)), channel(GetGValue(First), GetGValue(Second)),
-                  channel(GetBValue(First), GetBValue(Second)));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- straight to the surface
@@ -297,7 +286,7 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
     const TRect inset{SatAdd(R.Left, j), SatAdd(R.Top, i), SatAdd(R.Right, -j), SatAdd(R.Bottom, -i)};
     const TRect reach{SatAdd(inset.Left, -1), SatAdd(inset.Top, -1), inset.Right, inset.Bottom};
     if (IsEmpty(Intersect(reach, v))) break;
-    const TColor c = LinearStepColor(First, Second, std::min<std::int64_t>(i + j, n), n);
+    const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, 50);
     const int hgt = SatAdd(inset.Bottom, -static_cast<std::int64_t>(inset.Top));
     const int wid = SatAdd(inset.Right, -static_cast<std::int64_t>(inset.Left));
     if (hgt > 0) {
@@ -334,7 +323,7 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   auto run = [&](std::int64_t kFrom, std::int64_t kTo) {
     for (std::int64_t k = std::max<std::int64_t>(0, kFrom); k < std::min(kTo, kEnd); ++k) {
       const std::int64_t i = std::min(k, h), j = std::min(k, w);
-      const TColor c = LinearStepColor(First, Second, std::min<std::int64_t>(i + j, n), n);
+      const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, 50);
       const int x = SatAdd(R.Left, j);
       if (FromTop) {
         const int y = SatAdd(R.Top, i);
@@ -369,7 +358,7 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   const std::int64_t n = std::max<std::int64_t>(1, std::min<std::int64_t>(255, t - 1));
   std::array<TColor, 256> colors;
   for (std::int64_t i = 0; i <= n; ++i) {
-    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, static_cast<int>(i), static_cast<int>(n), 50);
+    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, i, n, 50);
   }
   // Line s runs at 45 degrees through the pixels s steps from the start
   // corner: (x - Left) + (y - Top) = s going down, (x - Left) + (Bottom - 1
