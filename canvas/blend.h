@@ -45,7 +45,8 @@ class TDezBlend : public TObject {
 
 // Blends Source over Dest at Position: Percent of the result is Dest's
 // own picture, the rest Source. Takes the constant-alpha path of the device
-// (alpha 255 - round(2.55 * Percent)).
+// (alpha 255 - round(2.55 * Percent)) when the canvas unit found one at
+// start-up (CanvasBlendFunctionAvailable), else BlendBitmapsPerPixel.
 void BlendBitmaps(const TBitmap& Source, TBitmap& Dest, TPoint Position, double Percent);
 // The per-pixel path for devices without a constant-alpha blend: with
 // M = 100 - round(Percent), each channel becomes dest + (source - dest) * M
