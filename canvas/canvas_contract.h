@@ -120,6 +120,16 @@ class TDezCanvas : public TObject {
   virtual void FillBackground(const TRect& Rect) = 0;
   virtual void FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor,
                             TGradientDirection Direction, int Balance) = 0;
+  // The rings of a radial gradient painted straight into the pixels (under
+  // the clip) instead of as Colors.size() filled ellipses: ring K, centred
+  // on CX, CY, spans K * D of the width and height of Rect, and a pixel
+  // takes the colour of the smallest ring holding it, Outside when none.
+  // False when the canvas cannot; the caller then draws the ellipses.
+  virtual bool FillRadialRings(const TRect& Rect, double CX, double CY, double D, std::span<const TColor> Colors,
+                               TColor Outside) {
+    (void)Rect, (void)CX, (void)CY, (void)D, (void)Colors, (void)Outside;
+    return false;
+  }
   // The buffered picture is stale.
   virtual void Invalidate() = 0;
   virtual void DrawLine(int X0, int Y0, int X1, int Y1) = 0;

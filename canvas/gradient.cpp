@@ -1,6 +1,7 @@
 #include "canvas/gradient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -192,17 +193,23 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
   if ((wide % 2) != 0 || (high % 2) != 0) --n;
   const double cx = radialX_ + 1 + (static_cast<double>(r.Left) + r.Right) * 0.5;
   const double cy = radialY_ + 1 + (static_cast<double>(r.Top) + r.Bottom) * 0.5;
-  for (int k = n; k >= 0; --k) {
-    TColor c;
+  // n is at most 255: the ring colours fit a fixed table.
+  std::array<TColor, 256> colors{};
+  for (int k = 0; k <= n; ++k) {
     if (linear) {
-      c = RGBColor(ClampChannel(sr, dr * D * k), ClampChannel(sg, dg * D * k), ClampChannel(sb, db * D * k));
+      colors[k] = RGBColor(ClampChannel(sr, dr * D * k), ClampChannel(sg, dg * D * k), ClampChannel(sb, db * D * k));
     } else {
       const double f = BalanceFactor(k, n, balance_);
-      c = RGBColor(ClampChannel(sr, dr * f), ClampChannel(sg, dg * f), ClampChannel(sb, db * f));
+      colors[k] = RGBColor(ClampChannel(sr, dr * f), ClampChannel(sg, dg * f), ClampChannel(sb, db * f));
     }
-    brush.SetColor(c);
-    const double hx = k * D * W / 2, hy = k * D * H / 2;
-    Canvas.Ellipse(Round(cx - hx), Round(cy - hy), Round(cx + hx), Round(cy + hy));
+  }
+  const std::span<const TColor> rings(colors.data(), static_cast<std::size_t>(std::max(n + 1, 0)));
+  if (!Canvas.FillRadialRings(r, cx, cy, D, rings, e)) {
+    for (int k = n; k >= 0; --k) {
+      brush.SetColor(colors[k]);
+      const double hx = k * D * W / 2, hy = k * D * H / 2;
+      Canvas.Ellipse(Round(cx - hx), Round(cy - hy), Round(cx + hx), Round(cy + hy));
+    }
   }
   restore.Finish();
   unclip.Finish();

@@ -70,6 +70,11 @@ class TDezCanvas3D : public TCanvas3D {
   void FillBackground(const TRect& Rect) override { FillRect(Rect); }
   void FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
                     int Balance) override;
+  // One pass over the visible pixels into a scratch picture, copied in
+  // under the clip: the ring search per pixel replaces hundreds of
+  // full-size ellipse fills.
+  bool FillRadialRings(const TRect& Rect, double CX, double CY, double D, std::span<const TColor> Colors,
+                       TColor Outside) override;
   void Invalidate() override { dirty_ = true; }
   void DrawLine(int X0, int Y0, int X1, int Y1) override;
   void Polyline(std::span<const TPoint> Points) override;
