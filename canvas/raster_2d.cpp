@@ -390,7 +390,8 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
 bool TDezCanvas3D::FillRadialRings(const TRect& Rect, double CX, double CY, double D,
                                    std::span<const TColor> Colors, TColor Outside) {
   gdi::DeviceContext* dc = GetHandle();
-  if (!dc || Colors.empty()) return false;
+  // A picture recorded as a metafile keeps the rings as figures.
+  if (!dc || Colors.empty() || Metafiling()) return false;
   const TRect v = VisiblePart(Rect);
   if (IsEmpty(v)) return true;
   const double halfW = (static_cast<double>(Rect.Right) - Rect.Left) / 2;
