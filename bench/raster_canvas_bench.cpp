@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <numbers>
+#include <span>
 
 #include "canvas/DezCanvas.h"
 #include "platform/gdi/bitmap.h"
@@ -45,6 +47,33 @@ void BM_FillGradientBalanced(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillGradientBalanced)->Unit(benchmark::kMicrosecond);
+
+// A radial gradient over the whole chart: /0 draws every ring as a device
+// ellipse (as before the one-pass fill), /1 the raster canvas's one pass.
+struct EllipseRingsCanvas : TDezCanvas3D {
+  bool FillRadialRings(const TRect&, double, double, double, std::span<const TColor>, TColor) override {
+    return false;
+  }
+};
+
+void BM_DrawRadial(benchmark::State& state) {
+  DezCanvasInitialize();
+  TBitmap screen{400, 300};
+  TView3DOptions options;
+  std::unique_ptr<TDezCanvas3D> canvas =
+      state.range(0) != 0 ? std::make_unique<TDezCanvas3D>() : std::make_unique<EllipseRingsCanvas>();
+  canvas->BeginDraw(&screen.Canvas(), &options, clWhite, false, TRect{0, 0, 400, 300});
+  canvas->ResetToDefaults();
+  TCustomDezGradient gradient;
+  gradient.SetStartColor(clYellow);
+  gradient.SetEndColor(clNavy);
+  for (auto _ : state) {
+    gradient.DrawRadial(*canvas, TRect{0, 0, 400, 300});
+    benchmark::DoNotOptimize(canvas->Bitmap());
+  }
+  state.SetItemsProcessed(state.iterations() * 400 * 300);
+}
+BENCHMARK(BM_DrawRadial)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Cube(benchmark::State& state) {
   BenchChart chart(true, state.range(0) != 0);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "canvas/canvas_contract.h"
+#include "canvas/canvas_unit.h"
 #include "canvas/dez_font.h"
 #include "canvas/geometry.h"
 #include "platform/base/rounding.h"
@@ -14,7 +15,10 @@ namespace plotvane {
 
 namespace gdi = platform::gdi;
 
-TDezBlend::TDezBlend(TDezCanvas& Canvas, const TRect& Rect) : target_(&Canvas) { CaptureRect(Rect); }
+TDezBlend::TDezBlend(TDezCanvas& Canvas, const TRect& Rect, int Transparency)
+    : target_(&Canvas), transparency_(Transparency) {
+  CaptureRect(Rect);
+}
 
 TDezBlend::~TDezBlend() = default;
 
@@ -79,6 +83,10 @@ BlendWindow Window(const TBitmap& source, const TBitmap& dest, TPoint position) 
 }  // namespace
 
 void BlendBitmaps(const TBitmap& Source, TBitmap& Dest, TPoint Position, double Percent) {
+  if (!CanvasBlendFunctionAvailable()) {
+    BlendBitmapsPerPixel(Source, Dest, Position, Percent);
+    return;
+  }
   const BlendWindow w = Window(Source, Dest, Position);
   if (w.W <= 0 || w.H <= 0) return;
   const int alpha = std::clamp(255 - Round(2.55 * Percent), 0, 255);

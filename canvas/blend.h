@@ -15,8 +15,9 @@ class TDezCanvas;
 
 class TDezBlend : public TObject {
  public:
-  // Remembers Canvas and captures the background under Rect at once.
-  TDezBlend(TDezCanvas& Canvas, const TRect& Rect);
+  // Remembers Canvas and Transparency (the percent this blend ends with)
+  // and captures the background under Rect at once.
+  TDezBlend(TDezCanvas& Canvas, const TRect& Rect, int Transparency = 0);
   ~TDezBlend() override;
 
   // Captures the background: Rect normalised, clipped to the canvas's
@@ -26,12 +27,17 @@ class TDezBlend : public TObject {
   // canvas holds now.
   void BlendBack(int Transparency);
 
+  // The transparency this blend was begun with: blends nest (a translucent
+  // shape over its translucent shadow), and each ends with its own.
+  int Transparency() const { return transparency_; }
+
   const TRect& Area() const { return area_; }
   bool HasArea() const { return hasArea_; }
   const TBitmap* Captured() const { return captured_.get(); }
 
  private:
   TDezCanvas* target_;
+  int transparency_ = 0;
   TRect area_{};
   bool hasArea_ = false;
   std::unique_ptr<TBitmap> captured_;
@@ -39,7 +45,8 @@ class TDezBlend : public TObject {
 
 // Blends Source over Dest at Position: Percent of the result is Dest's
 // own picture, the rest Source. Takes the constant-alpha path of the device
-// (alpha 255 - round(2.55 * Percent)).
+// (alpha 255 - round(2.55 * Percent)) when the canvas unit found one at
+// start-up (CanvasBlendFunctionAvailable), else BlendBitmapsPerPixel.
 void BlendBitmaps(const TBitmap& Source, TBitmap& Dest, TPoint Position, double Percent);
 // The per-pixel path for devices without a constant-alpha blend: with
 // M = 100 - round(Percent), each channel becomes dest + (source - dest) * M

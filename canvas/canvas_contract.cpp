@@ -218,11 +218,13 @@ void TDezCanvas::FormattedTextOut(int X, int Y, const std::string& Text, bool Ht
 
 std::unique_ptr<TDezBlend> TDezCanvas::BeginBlend(const TRect& Rect, int Transparency) {
   transparency_ = Transparency & 0x7F;
-  return std::make_unique<TDezBlend>(*this, Rect);
+  return std::make_unique<TDezBlend>(*this, Rect, transparency_);
 }
 
 void TDezCanvas::EndBlend(std::unique_ptr<TDezBlend> Blend) {
-  if (Blend) Blend->BlendBack(transparency_);
+  // Each blend ends with the percent it was begun with, not with that of a
+  // blend begun inside it.
+  if (Blend) Blend->BlendBack(Blend->Transparency());
 }
 
 // ---------------------------------------------------------------- frames

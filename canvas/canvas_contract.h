@@ -81,8 +81,9 @@ class TDezCanvas : public TObject {
   // Captures the background under Rect before a translucent drawing; keeps
   // the low 7 bits of Transparency. May return null (nothing to blend).
   virtual std::unique_ptr<TDezBlend> BeginBlend(const TRect& Rect, int Transparency);
-  // Mixes the captured background back over what was drawn since; Blend is
-  // freed. A null Blend does nothing.
+  // Mixes the captured background back over what was drawn since, at the
+  // transparency Blend was begun with; Blend is freed. A null Blend does
+  // nothing.
   virtual void EndBlend(std::unique_ptr<TDezBlend> Blend);
   // Elliptic arc of the box X1..X2, Y1..Y2, counter-clockwise from the ray
   // to (X3, Y3) to the ray to (X4, Y4).
@@ -119,6 +120,16 @@ class TDezCanvas : public TObject {
   virtual void FillBackground(const TRect& Rect) = 0;
   virtual void FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor,
                             TGradientDirection Direction, int Balance) = 0;
+  // The rings of a radial gradient painted straight into the pixels (under
+  // the clip) instead of as Colors.size() filled ellipses: ring K, centred
+  // on CX, CY, spans K * D of the width and height of Rect, and a pixel
+  // takes the colour of the smallest ring holding it, Outside when none.
+  // False when the canvas cannot; the caller then draws the ellipses.
+  virtual bool FillRadialRings(const TRect& Rect, double CX, double CY, double D, std::span<const TColor> Colors,
+                               TColor Outside) {
+    (void)Rect, (void)CX, (void)CY, (void)D, (void)Colors, (void)Outside;
+    return false;
+  }
   // The buffered picture is stale.
   virtual void Invalidate() = 0;
   virtual void DrawLine(int X0, int Y0, int X1, int Y1) = 0;

@@ -1,6 +1,7 @@
 #include "canvas/gradient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "canvas/colors.h"
 #include "canvas/geometry.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 
 namespace plotvane {
 
@@ -98,7 +100,15 @@ void TCustomDezGradient::Draw(TDezCanvas& Canvas, const TRect& Rect, int RoundSi
     end = GrayColor(end);
     if (mid != clNone) mid = GrayColor(mid);
   }
-  if (RoundSize > 0) Canvas.ClipToRoundRect(Rect, RoundSize);
+  // The rounded clip is taken off on every path, an exception included.
+  bool clipped = false;
+  TScopeExit unclip([&] {
+    if (clipped) Canvas.RemoveClip();
+  });
+  if (RoundSize > 0) {
+    Canvas.ClipToRoundRect(Rect, RoundSize);
+    clipped = true;
+  }
   if (direction_ == gdRadial) {
     DrawRadial(Canvas, Rect);
   } else if (mid != clNone && direction_ != gdDiagonalUp && direction_ != gdDiagonalDown) {
@@ -132,7 +142,7 @@ void TCustomDezGradient::Draw(TDezCanvas& Canvas, const TRect& Rect, int RoundSi
   } else {
     Canvas.FillGradient(Rect, start, end, direction_, balance_);
   }
-  if (RoundSize > 0) Canvas.RemoveClip();
+  unclip.Finish();
 }
 
 namespace {
@@ -144,7 +154,7 @@ int ClampChannel(int start, double offset) {
 }
 
 // ((K + 1) / (N + 1)) ^ (Balance * 0.015 + 0.5)
-double BalanceFactor(int k, int n, int balance) {
+double BalanceFactor(std::int64_t k, std::int64_t n, int balance) {
   return std::pow(static_cast<double>(k + 1) / static_cast<double>(n + 1), balance * 0.015 + 0.5);
 }
 
@@ -158,6 +168,7 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
   // below.
   if (wide <= 0 || high <= 0) return;
   Canvas.ClipToRect(r);
+  TScopeExit unclip([&] { Canvas.RemoveClip(); });
   const double W = static_cast<double>(wide), H = static_cast<double>(high);
   int n = static_cast<int>(std::min<long long>(255, std::max(wide, high)));
   const double D = 1.0 / n;
@@ -171,6 +182,10 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
   TBrush& brush = Canvas.Brush();
   const TPenStyle oldPenStyle = pen.Style();
   const TColor oldBrushColor = brush.Color();
+  TScopeExit restore([&] {
+    brush.SetColor(oldBrushColor);
+    pen.SetStyle(oldPenStyle);
+  });
   pen.SetStyle(psClear);
   brush.SetColor(e);
   Canvas.FillRect(r);
@@ -178,27 +193,33 @@ void TCustomDezGradient::DrawRadial(TDezCanvas& Canvas, const TRect& Rect) const
   if ((wide % 2) != 0 || (high % 2) != 0) --n;
   const double cx = radialX_ + 1 + (static_cast<double>(r.Left) + r.Right) * 0.5;
   const double cy = radialY_ + 1 + (static_cast<double>(r.Top) + r.Bottom) * 0.5;
-  for (int k = n; k >= 0; --k) {
-    TColor c;
+  // n is at most 255: the ring colours fit a fixed table.
+  std::array<TColor, 256> colors{};
+  for (int k = 0; k <= n; ++k) {
     if (linear) {
-      c = RGBColor(ClampChannel(sr, dr * D * k), ClampChannel(sg, dg * D * k), ClampChannel(sb, db * D * k));
+      colors[k] = RGBColor(ClampChannel(sr, dr * D * k), ClampChannel(sg, dg * D * k), ClampChannel(sb, db * D * k));
     } else {
       const double f = BalanceFactor(k, n, balance_);
-      c = RGBColor(ClampChannel(sr, dr * f), ClampChannel(sg, dg * f), ClampChannel(sb, db * f));
+      colors[k] = RGBColor(ClampChannel(sr, dr * f), ClampChannel(sg, dg * f), ClampChannel(sb, db * f));
     }
-    brush.SetColor(c);
-    const double hx = k * D * W / 2, hy = k * D * H / 2;
-    Canvas.Ellipse(Round(cx - hx), Round(cy - hy), Round(cx + hx), Round(cy + hy));
   }
-  brush.SetColor(oldBrushColor);
-  pen.SetStyle(oldPenStyle);
-  Canvas.RemoveClip();
+  const std::span<const TColor> rings(colors.data(), static_cast<std::size_t>(std::max(n + 1, 0)));
+  if (!Canvas.FillRadialRings(r, cx, cy, D, rings, e)) {
+    for (int k = n; k >= 0; --k) {
+      brush.SetColor(colors[k]);
+      const double hx = k * D * W / 2, hy = k * D * H / 2;
+      Canvas.Ellipse(Round(cx - hx), Round(cy - hy), Round(cx + hx), Round(cy + hy));
+    }
+  }
+  restore.Finish();
+  unclip.Finish();
 }
 
 void TCustomDezGradient::DrawQuad(TDezCanvas& Canvas, const TFourPoints& Points) const {
   Canvas.ClipToPolygon(Points, 4);
+  TScopeExit unclip([&] { Canvas.RemoveClip(); });
   Draw(Canvas, BoundsOfPoints(Points), 0);
-  Canvas.RemoveClip();
+  unclip.Finish();
 }
 
 void TDezGradient::DrawQuad3D(TCanvas3D& Canvas, const TFourPoints& Points, int Z) const {
@@ -218,17 +239,17 @@ void TDezFontGradient::Assign(const TPersistent& Source) {
   TCustomDezGradient::Assign(Source);
 }
 
-int GradientChannel(int Start, int Delta, int Index, int Steps, int Balance) {
-  int v;
+int GradientChannel(int Start, int Delta, std::int64_t Index, std::int64_t Steps, int Balance) {
+  std::int64_t v;
   if (Balance == 50) {
     v = Steps > 0 ? Start + Index * Delta / Steps : Start;
   } else {
-    v = Start + Round(Delta * BalanceFactor(Index, Steps, Balance));
+    v = Start + static_cast<std::int64_t>(Round(Delta * BalanceFactor(Index, Steps, Balance)));
   }
-  return v < 0 ? 0 : (v > 255 ? 255 : v);
+  return static_cast<int>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-TColor GradientStepColor(TColor Start, TColor End, int Index, int Steps, int Balance) {
+TColor GradientStepColor(TColor Start, TColor End, std::int64_t Index, std::int64_t Steps, int Balance) {
   const TColor s = ColorToRGB(Start), e = ColorToRGB(End);
   return RGBColor(GradientChannel(GetRValue(s), GetRValue(e) - GetRValue(s), Index, Steps, Balance),
                   GradientChannel(GetGValue(s), GetGValue(e) - GetGValue(s), Index, Steps, Balance),

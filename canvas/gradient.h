@@ -3,6 +3,8 @@
 // directions, with a balance that bends the blend, and a radial form with
 // an offset centre. They draw through the canvas contract.
 
+#include <cstdint>
+
 #include "canvas/canvas_types.h"
 #include "platform/base/object.h"
 #include "platform/base/types.h"
@@ -94,7 +96,9 @@ class TDezFontGradient : public TDezGradient {
 // The colour of step Index out of a highest step Steps for one channel pair,
 // as the canvas's linear gradients place it: Balance 50 is linear with
 // integer steps; others bend by ((i + 1) / (N + 1)) ^ (Balance * 0.015 + 0.5).
-int GradientChannel(int Start, int Delta, int Index, int Steps, int Balance);
-TColor GradientStepColor(TColor Start, TColor End, int Index, int Steps, int Balance);
+// Counted in 64 bits: the rings and corner bands of a large rectangle run
+// far beyond 255 steps.
+int GradientChannel(int Start, int Delta, std::int64_t Index, std::int64_t Steps, int Balance);
+TColor GradientStepColor(TColor Start, TColor End, std::int64_t Index, std::int64_t Steps, int Balance);
 
 }  // namespace plotvane

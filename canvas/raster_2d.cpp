@@ -11,6 +11,7 @@
 #include "canvas/gradient.h"
 #include "canvas/raster_canvas.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/device_context.h"
@@ -33,18 +34,10 @@ TRect Intersect(const TRect& a, const TRect& b) {
   return r;
 }
 
-bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+// Where a pixel's centre lies against the device's figure coordinates.
+constexpr double kRingPixelOffset = -0.5;
 
-// The linear colour of step Index out of Steps: per channel first + Index *
-// (second - first) div Steps, in 64 bits, since the rings and corner bands
-// of a large rectangle count far beyond 255 steps.
-TColor LinearStepColor(TColor First, TColor Second, std::int64_t Index, std::int64_t Steps) {
-  auto channel = [&](int a, int b) {
-    return static_cast<int>(a + Index * (static_cast<std::int64_t>(b) - a) / Steps);
-  };
-  return RGBColor(channel(GetRValue(First), GetRValue(Second)), channel(GetGValue(First), GetGValue(Second)),
-                  channel(GetBValue(First), GetBValue(Second)));
-}
+bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 }  // namespace
 
@@ -205,6 +198,14 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
   const auto oldPattern = brush.Bitmap();
 
   bandDC_ = GetHandle();
+  TScopeExit restore([&] {
+    bandDC_ = nullptr;
+    if (!CanvasHasDCBrushColor()) {
+      if (oldPattern) brush.SetBitmap(oldPattern);
+      brush.SetColor(oldColor);
+      brush.SetStyle(oldStyle);
+    }
+  });
   switch (Direction) {
     case gdTopBottom:
     case gdBottomTop:
@@ -226,13 +227,7 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
     case gdRadial:
       break;
   }
-  bandDC_ = nullptr;
-
-  if (!CanvasHasDCBrushColor()) {
-    if (oldPattern) brush.SetBitmap(oldPattern);
-    brush.SetColor(oldColor);
-    brush.SetStyle(oldStyle);
-  }
+  restore.Finish();
 }
 
 void TDezCanvas3D::FillGradientBands(const TRect& R, TColor First, TColor Second, TGradientDirection Direction,
@@ -294,7 +289,7 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
     const TRect inset{SatAdd(R.Left, j), SatAdd(R.Top, i), SatAdd(R.Right, -j), SatAdd(R.Bottom, -i)};
     const TRect reach{SatAdd(inset.Left, -1), SatAdd(inset.Top, -1), inset.Right, inset.Bottom};
     if (IsEmpty(Intersect(reach, v))) break;
-    const TColor c = LinearStepColor(First, Second, std::min<std::int64_t>(i + j, n), n);
+    const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, 50);
     const int hgt = SatAdd(inset.Bottom, -static_cast<std::int64_t>(inset.Top));
     const int wid = SatAdd(inset.Right, -static_cast<std::int64_t>(inset.Left));
     if (hgt > 0) {
@@ -331,7 +326,7 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   auto run = [&](std::int64_t kFrom, std::int64_t kTo) {
     for (std::int64_t k = std::max<std::int64_t>(0, kFrom); k < std::min(kTo, kEnd); ++k) {
       const std::int64_t i = std::min(k, h), j = std::min(k, w);
-      const TColor c = LinearStepColor(First, Second, std::min<std::int64_t>(i + j, n), n);
+      const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, 50);
       const int x = SatAdd(R.Left, j);
       if (FromTop) {
         const int y = SatAdd(R.Top, i);
@@ -366,7 +361,7 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   const std::int64_t n = std::max<std::int64_t>(1, std::min<std::int64_t>(255, t - 1));
   std::array<TColor, 256> colors;
   for (std::int64_t i = 0; i <= n; ++i) {
-    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, static_cast<int>(i), static_cast<int>(n), 50);
+    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, i, n, 50);
   }
   // Line s runs at 45 degrees through the pixels s steps from the start
   // corner: (x - Left) + (y - Top) = s going down, (x - Left) + (Bottom - 1
@@ -388,6 +383,105 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
       s += len;
     }
   }
+}
+
+// ---------------------------------------------------------------- radial rings
+
+bool TDezCanvas3D::FillRadialRings(const TRect& Rect, double CX, double CY, double D,
+                                   std::span<const TColor> Colors, TColor Outside) {
+  gdi::DeviceContext* dc = GetHandle();
+  // A picture recorded as a metafile keeps the rings as figures.
+  if (!dc || Colors.empty() || Metafiling()) return false;
+  const TRect v = VisiblePart(Rect);
+  if (IsEmpty(v)) return true;
+  const double halfW = (static_cast<double>(Rect.Right) - Rect.Left) / 2;
+  const double halfH = (static_cast<double>(Rect.Bottom) - Rect.Top) / 2;
+  const int n = static_cast<int>(Colors.size()) - 1;
+  // Ring k's ellipse as the device fills it: the rounded box, less its
+  // last column and row, pixels whose centres lie inside.
+  struct Ring {
+    double cx, cy, ix, iy;  // centre and inverse radii
+    bool solid;             // has an area at all
+  };
+  std::array<Ring, 256> rings{};
+  const int count = std::min(n, 255);
+  for (int k = 0; k <= count; ++k) {
+    const double hx = k * D * halfW, hy = k * D * halfH;
+    const double l = Round(CX - hx), t = Round(CY - hy);
+    const double r = Round(CX + hx) - 1.0, b = Round(CY + hy) - 1.0;
+    Ring& ring = rings[static_cast<std::size_t>(k)];
+    // A flat or empty ellipse has no area to fill.
+    ring.solid = r > l && b > t;
+    ring.cx = (l + r) / 2 + kRingPixelOffset;
+    ring.cy = (t + b) / 2 + kRingPixelOffset;
+    ring.ix = ring.solid ? 2 / (r - l) : 0;
+    ring.iy = ring.solid ? 2 / (b - t) : 0;
+  }
+  // How much of the pixel at x, y ring k covers (0 to 1): the device
+  // smooths the ellipses' edges, so a pixel on an edge mixes the ring's
+  // colour with what lies under it.
+  auto coverage = [&](int k, double x, double y) {
+    const Ring& ring = rings[static_cast<std::size_t>(k)];
+    if (!ring.solid) return 0.0;
+    const double ex = (x - ring.cx) * ring.ix, ey = (y - ring.cy) * ring.iy;
+    const double q2 = ex * ex + ey * ey;
+    if (q2 == 0) return 1.0;
+    const double gx = ex * ring.ix, gy = ey * ring.iy;
+    // Distance to the edge in pixels, outside positive.
+    const double q = std::sqrt(q2);
+    const double dist = (q - 1) * q / std::sqrt(gx * gx + gy * gy);
+    return std::clamp(0.5 - dist, 0.0, 1.0);
+  };
+  // Covered whole: inside the ellipse (q < 1) and half a pixel in.
+  auto full = [&](int k, double x, double y) {
+    const Ring& ring = rings[static_cast<std::size_t>(k)];
+    if (!ring.solid) return false;
+    const double ex = (x - ring.cx) * ring.ix, ey = (y - ring.cy) * ring.iy;
+    const double q2 = ex * ex + ey * ey;
+    if (q2 >= 1) return false;
+    return coverage(k, x, y) >= 1.0;
+  };
+  struct Channels {
+    double r, g, b;
+  };
+  std::array<Channels, 256> channels{};
+  for (int k = 0; k <= count; ++k) {
+    const TColor c = Colors[static_cast<std::size_t>(k)];
+    channels[static_cast<std::size_t>(k)] = Channels{double(GetRValue(c)), double(GetGValue(c)), double(GetBValue(c))};
+  }
+  const Channels outside{double(GetRValue(Outside)), double(GetGValue(Outside)), double(GetBValue(Outside))};
+  const int w = v.Right - v.Left, h = v.Bottom - v.Top;
+  TBitmap scratch(w, h);
+  int k = count;
+  for (int y = 0; y < h; ++y) {
+    TBitmapPixel* row = scratch.ScanLine(y);
+    const double py = v.Top + y;
+    for (int x = 0; x < w; ++x) {
+      const double px = v.Left + x;
+      // The smallest ring covering the pixel whole, searched from that of
+      // the pixel before: neighbours lie on the same or the next rings.
+      k = std::min(k, count);
+      if (k <= count && full(k, px, py)) {
+        while (k > 0 && full(k - 1, px, py)) --k;
+      } else {
+        while (k <= count && !full(k, px, py)) ++k;
+      }
+      // The smallest ring covering the pixel whole, then the smaller rings
+      // whose edges cross it, each over what lies under it.
+      Channels c = k <= count ? channels[static_cast<std::size_t>(k)] : outside;
+      for (int j = std::min(k, count + 1) - 1; j >= 0; --j) {
+        const double a = coverage(j, px, py);
+        if (a <= 0) break;
+        const Channels& ring = channels[static_cast<std::size_t>(j)];
+        c = Channels{c.r + (ring.r - c.r) * a, c.g + (ring.g - c.g) * a, c.b + (ring.b - c.b) * a};
+      }
+      row[x] = TBitmapPixel{static_cast<std::uint8_t>(c.b + 0.5), static_cast<std::uint8_t>(c.g + 0.5),
+                            static_cast<std::uint8_t>(c.r + 0.5), 0};
+    }
+  }
+  dc->Flush();
+  dc->BitBlt(v.Left, v.Top, w, h, scratch, 0, 0);
+  return true;
 }
 
 }  // namespace plotvane

@@ -147,7 +147,7 @@ void TDezCanvas3D::Ellipse3D(int X0, int Y0, int X1, int Y1, int Z) {
     Ellipse(a.X, a.Y, b.X, b.Y);
     return;
   }
-  if (!is3D_) {
+  if (!Is3D()) {
     Ellipse(X0, Y0, SatAdd(X1, 1), SatAdd(Y1, 1));
     return;
   }

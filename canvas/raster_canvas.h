@@ -19,23 +19,12 @@
 
 #include "canvas/canvas_contract.h"
 #include "canvas/canvas_types.h"
+#include "canvas/projection.h"
 #include "platform/base/types.h"
 
 namespace plotvane {
 
 class TBitmap;
-
-// The terms the unprojection keeps per chart (rotated view): a divisor and
-// a cross term for Y, a divisor for X, and the cross terms of X against Y,
-// X against Z and Y against Z.
-struct TUnprojectionTerms {
-  double UY = 1;
-  double UX = 1;
-  double UXY = 0;
-  double UYX = 0;
-  double UXZ = 0;
-  double UYZ = 0;
-};
 
 class TDezCanvas3D : public TCanvas3D {
  public:
@@ -81,6 +70,11 @@ class TDezCanvas3D : public TCanvas3D {
   void FillBackground(const TRect& Rect) override { FillRect(Rect); }
   void FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
                     int Balance) override;
+  // One pass over the visible pixels into a scratch picture, copied in
+  // under the clip: the ring search per pixel replaces hundreds of
+  // full-size ellipse fills.
+  bool FillRadialRings(const TRect& Rect, double CX, double CY, double D, std::span<const TColor> Colors,
+                       TColor Outside) override;
   void Invalidate() override { dirty_ = true; }
   void DrawLine(int X0, int Y0, int X1, int Y1) override;
   void Polyline(std::span<const TPoint> Points) override;
@@ -156,7 +150,7 @@ class TDezCanvas3D : public TCanvas3D {
   TPoint ProjectPoint3D(const TPoint3D& P) const { return ProjectPoint(P.X, P.Y, P.Z); }
   // The same projection for fractional X and Y (ellipses and pie arcs); in
   // a flat view the point is only rounded.
-  void ProjectFloat(TPoint& Result, double X, double Y, int Z) const;
+  void ProjectFloat(TPoint& Result, double X, double Y, int Z) const { Result = projection_.ProjectFloat(X, Y, Z); }
 
   // ---- text helpers ----
   // The box TextOut covers at X, Y under the current alignment.
@@ -167,22 +161,21 @@ class TDezCanvas3D : public TCanvas3D {
   // ---- state ----
   const TBitmap* Bitmap() const { return bitmap_.get(); }
   bool Dirty() const { return dirty_; }
-  bool Is3D() const { return is3D_; }
+  bool Is3D() const { return projection_.Is3D(); }
   bool ZoomText() const { return zoomText_; }
-  double ZoomFactor() const { return zoom_; }
-  double OrthoFactorX() const { return orthoX_; }
-  double OrthoFactorY() const { return orthoY_; }
-  bool HasPerspective() const { return hasPerspective_; }
-  bool HasTilt() const { return hasTilt_; }
-  double PerspectiveScale() const { return perspectiveScale_; }
-  int ScreenCenterX() const { return screenX_; }
-  int ScreenCenterY() const { return screenY_; }
-  const TUnprojectionTerms& UnprojectionTerms() const { return unproject_; }
+  double ZoomFactor() const { return projection_.Zoom(); }
+  double OrthoFactorX() const { return projection_.OrthoFactorX(); }
+  double OrthoFactorY() const { return projection_.OrthoFactorY(); }
+  bool HasPerspective() const { return projection_.HasPerspective(); }
+  bool HasTilt() const { return projection_.HasTilt(); }
+  double PerspectiveScale() const { return projection_.PerspectiveScale(); }
+  int ScreenCenterX() const { return projection_.ScreenCenterX(); }
+  int ScreenCenterY() const { return projection_.ScreenCenterY(); }
+  const TUnprojectionTerms& UnprojectionTerms() const { return projection_.UnprojectionTerms(); }
+  const TProjection& Projection() const { return projection_; }
   const TFourPoints& QuadBuffer() const { return quad_; }
 
-  // Smallest divisor the perspective uses: points that would lie at or
-  // behind the eye are held at this distance instead.
-  static constexpr double kMinPerspectiveDivisor = 0.05;
+  static constexpr double kMinPerspectiveDivisor = TProjection::kMinPerspectiveDivisor;
 
  protected:
   // Projects four points at one depth into the buffer and draws it.
@@ -193,10 +186,6 @@ class TDezCanvas3D : public TCanvas3D {
   void PushClipLevel();
 
  private:
-  void CalcRotationTerms();
-  // The rotated projection of a point relative to the projection centre,
-  // before the screen centre is added.
-  void RotatedOffset(double x, double y, double z, double& outX, double& outY) const;
   TColor BaseColor() const;
   void DrawTextEffects(int X, int Y, const std::string& Text);
   void FillGradientBands(const TRect& R, TColor First, TColor Second, TGradientDirection Direction, int Balance);
@@ -211,26 +200,12 @@ class TDezCanvas3D : public TCanvas3D {
   // Draws the 3D pie's polygon, filled by Gradient when one is given.
   void PiePolygon(std::span<const TPoint> Points, const TCustomDezGradient* Gradient);
 
-  // Screen centre: the projection centre plus the 3D offsets.
-  int screenX_ = 0;
-  int screenY_ = 0;
-  // Sines and cosines of the elevation, rotation and tilt terms.
-  double sinE_ = 0, sinR_ = 0, sinT_ = 0;
-  double cosE_ = 1, cosR_ = 1, cosT_ = 1;
-  TUnprojectionTerms unproject_;
-  bool previous3D_ = false;
+  TProjection projection_;
   std::unique_ptr<TBitmap> bitmap_;
   bool dirty_ = true;
   bool monochrome_ = false;
-  bool hasPerspective_ = false;
-  bool hasTilt_ = false;
-  double orthoX_ = 1;
-  double orthoY_ = 1;
-  double perspectiveScale_ = 0;
-  double zoom_ = 1;
   bool zoomText_ = true;
   bool buffered_ = true;
-  bool is3D_ = false;
   TFourPoints quad_{};
   // Device state kept while no device is attached.
   TColor backgroundColor_ = clWhite;

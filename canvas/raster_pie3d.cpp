@@ -9,6 +9,7 @@
 #include "canvas/gradient.h"
 #include "canvas/raster_canvas.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 #include "platform/gdi/canvas.h"
 
 namespace plotvane {
@@ -26,8 +27,9 @@ void TDezCanvas3D::PiePolygon(std::span<const TPoint> Points, const TCustomDezGr
     return;
   }
   ClipToPolygon(Points, static_cast<int>(Points.size()));
+  TScopeExit unclip([this] { RemoveClip(); });
   Gradient->Draw(*this, BoundsOfPoints(Points), 0);
-  RemoveClip();
+  unclip.Finish();
   if (Pen().Style() != psClear) {
     TBrush& brush = Brush();
     const TBrushStyle old = brush.Style();

@@ -2,9 +2,7 @@
 // projection and its inverse, and clipping.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 #include "canvas/colors.h"
@@ -19,17 +17,6 @@
 namespace plotvane {
 
 namespace gdi = platform::gdi;
-
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-// Rounds v (halves to even), adds offset and saturates at the int range.
-int RoundAdd(double v, int offset) { return SaturateToInt(std::nearbyint(v) + offset); }
-
-int Half(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b) / 2); }
-
-}  // namespace
 
 TDezCanvas3D::TDezCanvas3D() { SetFontZoom(100); }
 
@@ -136,28 +123,9 @@ TRect TDezCanvas3D::BeginDraw(TCanvas* Canvas, TView3DOptions* Options, TColor P
   SetBounds(Rect);
   SetView3DOptions(Options);
   if (Options) SetFontZoom(Options->FontZoom());
-  is3D_ = Is3D;
-  SetOrthogonal(false);
-  zoom_ = 1.0;
-  if (Is3D) {
-    if (Options) {
-      SetOrthogonal(Options->Orthogonal());
-      if (IsOrthogonal()) {
-        double a = Options->OrthoAngle();
-        if (a > 90) {
-          orthoX_ = -1.0;
-          a = 180 - a;
-        } else {
-          orthoX_ = 1.0;
-        }
-        // Near 90 degrees the tangent explodes; depth then runs straight up.
-        orthoY_ = std::cos(a * kDegree) < 0.01 ? 1.0 : std::tan(a * kDegree);
-      }
-      zoom_ = Options->Zoom() * 0.01;
-      zoomText_ = Options->ZoomText();
-    }
-  }
-  CalcRotationTerms();
+  projection_.Begin(Options, Is3D);
+  SetOrthogonal(projection_.Orthogonal());
+  if (Is3D && Options) zoomText_ = Options->ZoomText();
 
   TCanvas* target = Canvas;
   TRect result = Rect;
@@ -193,138 +161,19 @@ void TDezCanvas3D::EndDraw(TCanvas* Destination, TCanvas* Restore, const TRect& 
 
 // ---------------------------------------------------------------- projection
 
-void TDezCanvas3D::CalcRotationTerms() {
-  hasPerspective_ = false;
-  perspectiveScale_ = 0;
-  const TView3DOptions* options = View3DOptions();
-  const double e = options ? -static_cast<double>(options->Elevation()) : 0.0;
-  const double r = options ? -static_cast<double>(options->Rotation()) : 0.0;
-  const double t = options ? static_cast<double>(options->Tilt()) : 0.0;
-  sinE_ = std::sin(e * kDegree);
-  cosE_ = std::cos(e * kDegree);
-  sinR_ = std::sin(r * kDegree);
-  cosR_ = std::cos(r * kDegree);
-  sinT_ = std::sin(t * kDegree);
-  cosT_ = std::cos(t * kDegree);
-  hasTilt_ = t != 0;
-  unproject_.UY = std::max(cosR_ * cosT_, 0.00001);
-  unproject_.UX = std::max(sinE_ * sinR_ * sinT_ + cosE_ * cosT_, 0.00001);
-  unproject_.UXY = cosR_ * sinT_;
-  unproject_.UYX = cosT_ * sinE_ * sinR_ - cosE_ * sinT_;
-  unproject_.UXZ = cosE_ * sinR_ * sinT_ - cosT_ * sinE_;
-  unproject_.UYZ = cosE_ * cosT_ * sinR_ + sinE_ * sinT_;
-}
-
 void TDezCanvas3D::CalcProjection(int MaxDepth, const TRect& Bounds, const TRect& ChartRect) {
   (void)Bounds;  // the whole chart area plays no part here
-  const int cx = Half(ChartRect.Left, ChartRect.Right);
-  const int cy = Half(ChartRect.Top, ChartRect.Bottom);
-  SetProjectionCenter(cx, cy, Round(MaxDepth * 0.5));
-  screenX_ = cx;
-  screenY_ = cy;
-  if (const TView3DOptions* options = View3DOptions()) {
-    screenX_ = SaturateToInt(static_cast<double>(cx) + options->HorizOffset());
-    screenY_ = SaturateToInt(static_cast<double>(cy) + options->VertOffset());
-    hasPerspective_ = options->Perspective() > 0;
-    if (hasPerspective_) {
-      const double width =
-          std::max<double>(1.0, static_cast<double>(ChartRect.Right) - static_cast<double>(ChartRect.Left));
-      perspectiveScale_ = options->Perspective() * zoom_ * (1.0 / 150.0) / width;
-    }
-  }
+  projection_.Calculate(View3DOptions(), MaxDepth, ChartRect);
+  SetProjectionCenter(projection_.XCenter(), projection_.YCenter(), projection_.ZCenter());
 }
 
-void TDezCanvas3D::RotatedOffset(double x, double y, double z, double& outX, double& outY) const {
-  const double zr = z * cosR_ - x * sinR_;
-  double s = zoom_;
-  if (hasPerspective_) {
-    double divisor = (cosE_ * zr + sinE_ * y) * perspectiveScale_ + 1;
-    // At or behind the eye the formula has no meaning; such points stay
-    // at the nearest distance the view allows.
-    if (!(divisor >= kMinPerspectiveDivisor)) divisor = kMinPerspectiveDivisor;
-    s = zoom_ / divisor;
-  }
-  const double a = x * cosR_ + z * sinR_;
-  const double b = y * cosE_ - sinE_ * zr;
-  outX = (cosT_ * a - sinT_ * b) * s;
-  outY = (cosT_ * b + sinT_ * a) * s;
-}
+TPoint TDezCanvas3D::ProjectPoint(int X, int Y, int Z) const { return projection_.Project(X, Y, Z); }
 
-TPoint TDezCanvas3D::ProjectPoint(int X, int Y, int Z) const {
-  if (IsOrthogonal()) {
-    const double x = (static_cast<double>(X) - XCenter() + Z * orthoX_) * zoom_;
-    const double y = (static_cast<double>(Y) - YCenter() - Z * orthoY_) * zoom_;
-    return TPoint{RoundAdd(x, screenX_), RoundAdd(y, screenY_)};
-  }
-  if (is3D_) {
-    double x, y;
-    RotatedOffset(static_cast<double>(X) - XCenter(), static_cast<double>(Y) - YCenter(),
-                  static_cast<double>(Z) - ZCenter(), x, y);
-    return TPoint{RoundAdd(x, screenX_), RoundAdd(y, screenY_)};
-  }
-  return TPoint{X, Y};
-}
+void TDezCanvas3D::UnprojectPoint(int& X, int& Y, int Z) const { projection_.Unproject(X, Y, Z); }
 
-void TDezCanvas3D::ProjectFloat(TPoint& Result, double X, double Y, int Z) const {
-  if (IsOrthogonal()) {
-    Result.X = RoundAdd((X - XCenter() + Z * orthoX_) * zoom_, screenX_);
-    Result.Y = RoundAdd((Y - YCenter() - Z * orthoY_) * zoom_, screenY_);
-  } else if (is3D_) {
-    double x, y;
-    RotatedOffset(X - XCenter(), Y - YCenter(), static_cast<double>(Z) - ZCenter(), x, y);
-    Result.X = RoundAdd(x, screenX_);
-    Result.Y = RoundAdd(y, screenY_);
-  } else {
-    // Flat: the point itself, rounded (never left undefined).
-    Result.X = Round(X);
-    Result.Y = Round(Y);
-  }
-}
+void TDezCanvas3D::SuspendRotation() { projection_.Suspend(); }
 
-void TDezCanvas3D::UnprojectPoint(int& X, int& Y, int Z) const {
-  if (zoom_ == 0) return;
-  const double k = 1.0 / zoom_;
-  if (IsOrthogonal()) {
-    X = RoundAdd((static_cast<double>(X) - screenX_) * k - Z * orthoX_, XCenter());
-    Y = RoundAdd((static_cast<double>(Y) - screenY_) * k + Z * orthoY_, YCenter());
-    return;
-  }
-  if (!is3D_) return;
-  // The rotated projection (with its perspective) solved exactly for X and
-  // Y at depth Z. The screen offsets divided by the zoom, u and v, are
-  // linear in the chart offsets x, y once multiplied by the perspective
-  // divisor, so a 2 x 2 system remains.
-  const double u = (static_cast<double>(X) - screenX_) * k;
-  const double v = (static_cast<double>(Y) - screenY_) * k;
-  const double z = static_cast<double>(Z) - ZCenter();
-  const double p = hasPerspective_ ? perspectiveScale_ : 0.0;
-  // a = ax*x + a0; b = bx*x + by*y + b0; w = wx*x + wy*y + w0, where w is
-  // the depth term of the perspective divisor w*p + 1.
-  const double ax = cosR_, a0 = sinR_ * z;
-  const double bx = sinE_ * sinR_, by = cosE_, b0 = -sinE_ * cosR_ * z;
-  const double wx = -cosE_ * sinR_, wy = sinE_, w0 = cosE_ * cosR_ * z;
-  const double m11 = cosT_ * ax - sinT_ * bx - u * p * wx;
-  const double m12 = -sinT_ * by - u * p * wy;
-  const double r1 = u - cosT_ * a0 + sinT_ * b0 + u * p * w0;
-  const double m21 = sinT_ * ax + cosT_ * bx - v * p * wx;
-  const double m22 = cosT_ * by - v * p * wy;
-  const double r2 = v - sinT_ * a0 - cosT_ * b0 + v * p * w0;
-  const double det = m11 * m22 - m12 * m21;
-  // A view edge-on to the chart plane (rotation or elevation of 90
-  // degrees) maps many chart points to one screen point: nothing to solve.
-  if (!(std::fabs(det) > 1e-9)) return;
-  const double x = (r1 * m22 - m12 * r2) / det;
-  const double y = (m11 * r2 - r1 * m21) / det;
-  X = RoundAdd(x, XCenter());
-  Y = RoundAdd(y, YCenter());
-}
-
-void TDezCanvas3D::SuspendRotation() {
-  previous3D_ = is3D_;
-  is3D_ = false;
-}
-
-void TDezCanvas3D::ResumeRotation() { is3D_ = previous3D_; }
+void TDezCanvas3D::ResumeRotation() { projection_.Resume(); }
 
 // ---------------------------------------------------------------- clipping
 
@@ -341,7 +190,7 @@ void TDezCanvas3D::PushClipLevel() {
 }
 
 void TDezCanvas3D::ClipToBox(const TRect& Rect, int Z0, int Z1) {
-  if (is3D_ || IsOrthogonal()) {
+  if (projection_.Is3D() || IsOrthogonal()) {
     std::vector<TPoint> p = {
         ProjectPoint(Rect.Left, Rect.Bottom, Z0), ProjectPoint(Rect.Left, Rect.Bottom, Z1),
         ProjectPoint(Rect.Left, Rect.Top, Z1),    ProjectPoint(Rect.Right, Rect.Top, Z1),

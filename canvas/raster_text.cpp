@@ -14,6 +14,7 @@
 #include "canvas/raster_canvas.h"
 #include "canvas/shadow.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/device_context.h"
 
@@ -73,10 +74,13 @@ void TDezCanvas3D::TextOut(int X, int Y, const std::string& Text) {
       if (shadow->Transparency() > 0) {
         blend = BeginBlend(TextBounds(shadowX, shadowY, Text), shadow->Transparency());
       }
+      TScopeExit endBlend([&] {
+        if (blend) EndBlend(std::move(blend));
+      });
       dc = GetHandle();
       dc->SetTextColor(ColorToRGB(shadow->Color()));
       dc->TextOut(shadowX, shadowY, Text);
-      if (blend) EndBlend(std::move(blend));
+      endBlend.Finish();
     }
   }
 
@@ -124,6 +128,7 @@ void TDezCanvas3D::DrawTextEffects(int X, int Y, const std::string& Text) {
     gdi::DeviceContext* dc = GetHandle();
     if (gradient->Outline()) dc->WidenPath();
     PushClipLevel();
+    TScopeExit unclip([this] { RemoveClip(); });
     dc->SelectClipPath(gdi::RegionCombine::And);
     TRect box = TextBounds(X, Y, Text);
     if (const int escapement = Font().Orientation(); escapement % 3600 != 0) {
@@ -142,7 +147,7 @@ void TDezCanvas3D::DrawTextEffects(int X, int Y, const std::string& Text) {
       box = BoundsOfPoints(turned);
     }
     gradient->Draw(*this, box, 0);
-    RemoveClip();
+    unclip.Finish();
     if (gradient->Outline()) return;
     if (!outlineVisible) return;
     TextPath(X, Y, Text);
@@ -170,7 +175,7 @@ void TDezCanvas3D::RotatedTextOut(int X, int Y, const std::string& Text, double 
   const int oldOrientation = font.Orientation();
   const int oldHeight = font.Height();
   font.SetOrientation(Round(Angle * 10));
-  if (zoomText_ && zoom_ != 1) font.SetSize(std::max(1, Round(font.Size() * zoom_)));
+  if (zoomText_ && ZoomFactor() != 1) font.SetSize(std::max(1, Round(font.Size() * ZoomFactor())));
   TextOut(X, Y, Text);
   font.SetOrientation(oldOrientation);
   font.SetHeight(oldHeight);
@@ -183,12 +188,12 @@ void TDezCanvas3D::RotatedTextOut3D(int X, int Y, int Z, const std::string& Text
 
 void TDezCanvas3D::TextOut3D(int X, int Y, int Z, const std::string& Text) {
   const TPoint p = ProjectPoint(X, Y, Z);
-  if (!zoomText_ || zoom_ == 1) {
+  if (!zoomText_ || ZoomFactor() == 1) {
     TextOut(p.X, p.Y, Text);
     return;
   }
   TFont& font = Font();
-  const int size = std::max(1, Round(font.Size() * zoom_));
+  const int size = std::max(1, Round(font.Size() * ZoomFactor()));
   if (size == font.Size()) {
     TextOut(p.X, p.Y, Text);
     return;

@@ -8,6 +8,7 @@
 #include "canvas/geometry.h"
 #include "canvas/gradient.h"
 #include "platform/base/rounding.h"
+#include "platform/base/scope_exit.h"
 
 namespace plotvane {
 
@@ -129,6 +130,8 @@ void TDezShadow::DrawSmooth(TCanvas3D& Canvas, const TRect& Rect, int Z, bool Fl
 
 void TDezShadow::Draw(TCanvas3D& Canvas, const TRect& Rect, int Z) {
   if (!PrepareDraw(Canvas, Rect, Z)) return;
+  // The blend PrepareDraw began ends on every path.
+  TScopeExit finish([&] { FinishDraw(Canvas); });
   const int H = horizSize_;
   const int V = vertSize_;
   const bool flat = Canvas.NoRotationDepth() > 0;
@@ -149,11 +152,12 @@ void TDezShadow::Draw(TCanvas3D& Canvas, const TRect& Rect, int Z) {
       Canvas.Rectangle(Rect.Left + 1, Rect.Top + V, Rect.Left + H, Rect.Bottom + V + 1);
     }
   }
-  FinishDraw(Canvas);
+  finish.Finish();
 }
 
 void TDezShadow::DrawEllipse(TCanvas3D& Canvas, const TRect& Rect, int Z) {
   if (!PrepareDraw(Canvas, Rect, Z)) return;
+  TScopeExit finish([&] { FinishDraw(Canvas); });
   const int H = horizSize_;
   const int V = vertSize_;
   const TRect moved{Rect.Left + H, Rect.Top + V, Rect.Right + H, Rect.Bottom + V};
@@ -164,16 +168,17 @@ void TDezShadow::DrawEllipse(TCanvas3D& Canvas, const TRect& Rect, int Z) {
     // is left behind.
     if (n.Right > n.Left && n.Bottom > n.Top) {
       Canvas.ClipToEllipse(r, false);
+      TScopeExit unclip([&] { Canvas.RemoveClip(); });
       TCustomDezGradient gradient;
       gradient.SetEndColor(LightenColor(color_, 32));
       gradient.SetStartColor(DarkenColor(color_, 128));
       gradient.DrawRadial(Canvas, r);
-      Canvas.RemoveClip();
+      unclip.Finish();
     }
   } else {
     Canvas.Ellipse3D(moved.Left, moved.Top, moved.Right, moved.Bottom, Z);
   }
-  FinishDraw(Canvas);
+  finish.Finish();
 }
 
 }  // namespace plotvane

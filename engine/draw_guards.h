@@ -15,39 +15,9 @@
 #include "canvas/canvas_contract.h"
 #include "canvas/geometry.h"
 #include "canvas/gradient.h"
+#include "platform/base/scope_exit.h"
 
 namespace plotvane {
-
-// Runs a closing action once: explicitly through Finish(), or on leaving the
-// scope.
-template <typename F>
-class TScopeExit {
- public:
-  explicit TScopeExit(F Action) : action_(std::move(Action)) {}
-  ~TScopeExit() {
-    if (!active_) return;
-    try {
-      action_();
-    } catch (...) {
-      // Leaving by an exception already: that one is reported.
-    }
-  }
-  TScopeExit(const TScopeExit&) = delete;
-  TScopeExit& operator=(const TScopeExit&) = delete;
-
-  // Runs the action now; its errors propagate.
-  void Finish() {
-    if (!active_) return;
-    active_ = false;
-    action_();
-  }
-  // Forgets the action.
-  void Dismiss() { active_ = false; }
-
- private:
-  F action_;
-  bool active_ = true;
-};
 
 // BeginNoRotation now, EndNoRotation on leaving (unless not Active).
 class TNoRotationSection {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas/canvas_unit.h"
 #include "canvas/colors.h"
 #include "platform/gdi/bitmap.h"
 
@@ -35,6 +36,30 @@ TEST(BlendBitmaps, PerPixelPathTurnsWhiteToRed254) {
   dest.SetPixel(0, 1, RGBColor(101, 101, 101));
   BlendBitmapsPerPixel(source, dest, TPoint{0, 0}, 50);  // truncates toward zero
   EXPECT_EQ(dest.Pixel(0, 1), RGBColor(51, 51, 51));
+}
+
+// With the device's constant-alpha blend (after start-up) a white pixel
+// kept whole stays white; without it (before start-up, after shutdown) the
+// per-pixel path runs and marks it red 254.
+TEST(BlendBitmaps, TakesThePerPixelPathWithoutTheDeviceBlend) {
+  struct Case {
+    bool started;
+    TColor kept;
+  } cases[] = {{true, clWhite}, {false, RGBColor(254, 255, 255)}, {true, clWhite}};
+  for (const Case& c : cases) {
+    if (c.started) {
+      DezCanvasInitialize();
+    } else {
+      DezCanvasFinalize();
+    }
+    ASSERT_EQ(CanvasBlendFunctionAvailable(), c.started);
+    TBitmap source(1, 1), dest(1, 1);
+    source.Fill(clBlack);
+    dest.Fill(clWhite);
+    BlendBitmaps(source, dest, TPoint{0, 0}, 100);
+    EXPECT_EQ(dest.Pixel(0, 0), c.kept) << c.started;
+  }
+  DezCanvasFinalize();
 }
 
 TEST(BlendBitmaps, PositionClipsToTheDestination) {

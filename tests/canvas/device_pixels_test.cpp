@@ -223,6 +223,36 @@ TEST(DeviceBlend, CapturedBackgroundIsMixedBack) {
   EXPECT_EQ(bitmap.Pixel(2, 2), clBlue);  // outside the area: untouched
 }
 
+// A translucent shape over its translucent shadow: the shadow's blend is
+// begun and ended inside the shape's, and the shape must still end with its
+// own 50 %, not with the shadow's 80 %.
+TEST(DeviceBlend, NestedBlendsEachEndWithTheirOwnTransparency) {
+  TBitmap bitmap(40, 40);
+  DeviceCanvas canvas(bitmap);
+  bitmap.Fill(clWhite);
+  auto shape = canvas.BeginBlend(TRect{0, 0, 30, 30}, 50);
+  auto shadow = canvas.BeginBlend(TRect{10, 10, 40, 40}, 80);
+  EXPECT_EQ(canvas.Transparency(), 80);  // the blend begun last
+  bitmap.Canvas().Brush().SetColor(clBlack);
+  bitmap.Canvas().FillRect(TRect{10, 10, 40, 40});
+  canvas.EndBlend(std::move(shadow));
+  bitmap.Canvas().Brush().SetColor(clBlue);
+  bitmap.Canvas().FillRect(TRect{0, 0, 30, 30});
+  canvas.EndBlend(std::move(shape));
+  // Shape only: half white, half blue.
+  const TColor shapeOnly = bitmap.Pixel(5, 5);
+  EXPECT_NEAR(GetRValue(shapeOnly), 128, 2);
+  EXPECT_NEAR(GetGValue(shapeOnly), 128, 2);
+  EXPECT_EQ(GetBValue(shapeOnly), 255);
+  // Shadow only: 80 % white over black.
+  EXPECT_NEAR(GetRValue(bitmap.Pixel(35, 35)), 204, 2);
+  // Shape over shadow: the shape's background was taken before the shadow,
+  // so the same half white, half blue.
+  const TColor both = bitmap.Pixel(20, 20);
+  EXPECT_NEAR(GetRValue(both), 128, 2);
+  EXPECT_EQ(GetBValue(both), 255);
+}
+
 TEST(DeviceBlend, AreaIsKeptOnTheSurface) {
   TBitmap bitmap(20, 20);
   DeviceCanvas canvas(bitmap);

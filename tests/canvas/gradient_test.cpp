@@ -238,5 +238,21 @@ TEST(Gradient, StepColours) {
   EXPECT_EQ(GradientStepColor(clBlack, clWhite, 0, 3, -500), clWhite);
 }
 
+// The step index of a huge rectangle's rings times a full channel range
+// runs far past 32 bits.
+TEST(GradientStepColor, HugeStepCountsDoNotOverflow) {
+  struct Case {
+    std::int64_t index, steps;
+    int start, delta, expected;
+  } cases[] = {{20'000'000, 40'000'000, 0, 255, 127},
+               {2'000'000'000, 2'000'000'000, 255, -255, 0},
+               {1'000'000'000, 4'000'000'000, 0, 255, 63},
+               {3'999'999'999, 4'000'000'000, 255, -200, 56}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GradientChannel(c.start, c.delta, c.index, c.steps, 50), c.expected) << c.index;
+  }
+  EXPECT_EQ(GradientStepColor(clBlack, clWhite, 1'500'000'000, 3'000'000'000, 50), RGBColor(127, 127, 127));
+}
+
 }  // namespace
 }  // namespace plotvane

@@ -174,6 +174,23 @@ TEST(RasterGradient, FromCornerBands) {
   }
 }
 
+// A rectangle far larger than the picture: the rings near its centre count
+// about a thousand million steps and still get their colours.
+TEST(RasterGradient, HugeRectangleFromCentre) {
+  RasterChart chart;
+  chart.Begin(20, 20, false);
+  const int half = 500'000'000;
+  chart.canvas.FillGradient(TRect{10 - half, 10 - half, 10 + half, 10 + half}, clWhite, clBlack, gdFromCenter, 50);
+  // Ring k (k pixels in from the edge) has step 2k of n = 10^9, counted
+  // from the end colour (black) to the start colour at the centre.
+  for (int xy : {0, 5, 9, 10}) {
+    const std::int64_t k = std::min<std::int64_t>(std::int64_t{half} - 10 + xy, std::int64_t{half} + 9 - xy);
+    const std::int64_t step = 2 * k;
+    const int v = static_cast<int>(step * 255 / 1'000'000'000);
+    EXPECT_EQ(chart.At(xy, xy), RGBColor(v, v, v)) << xy;
+  }
+}
+
 TEST(RasterGradient, DiagonalLines) {
   for (bool up : {false, true}) {
     RasterChart chart;

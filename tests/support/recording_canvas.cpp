@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <sstream>
 
 #include "platform/base/rounding.h"
@@ -18,8 +17,6 @@ std::string FormatNumber(double v) {
   s << v;
   return s.str();
 }
-
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 }  // namespace
 
@@ -297,22 +294,6 @@ void TRecordingCanvas::RemoveClip() {
 
 // ---------------------------------------------------------------- projection
 
-void TRecordingCanvas::ComputeRotation() {
-  const TView3DOptions* o = View3DOptions();
-  const double e = o ? -o->Elevation() : 0.0;
-  const double r = o ? -o->Rotation() : 0.0;
-  const double t = o ? o->Tilt() : 0.0;
-  sinE_ = std::sin(Radians(e));
-  cosE_ = std::cos(Radians(e));
-  sinR_ = std::sin(Radians(r));
-  cosR_ = std::cos(Radians(r));
-  sinT_ = std::sin(Radians(t));
-  cosT_ = std::cos(Radians(t));
-  hasTilt_ = t != 0;
-  hasPerspective_ = false;
-  perspective_ = 0;
-}
-
 TRect TRecordingCanvas::BeginDraw(TCanvas*, TView3DOptions* Options, TColor PanelColor, bool Is3D,
                                   const TRect& Rect) {
   Record("BeginDraw", {double(PanelColor), Is3D ? 1.0 : 0.0, double(Rect.Left), double(Rect.Top),
@@ -320,25 +301,8 @@ TRect TRecordingCanvas::BeginDraw(TCanvas*, TView3DOptions* Options, TColor Pane
   SetBounds(Rect);
   SetView3DOptions(Options);
   if (Options) SetFontZoom(Options->FontZoom());
-  is3D_ = Is3D;
-  SetOrthogonal(false);
-  zoom_ = 1.0;
-  if (Is3D) {
-    if (Options) {
-      SetOrthogonal(Options->Orthogonal());
-      if (IsOrthogonal()) {
-        double a = Options->OrthoAngle();
-        orthoX_ = 1.0;
-        if (a > 90) {
-          orthoX_ = -1.0;
-          a = 180 - a;
-        }
-        orthoY_ = std::cos(Radians(a)) < 0.01 ? 1.0 : std::tan(Radians(a));
-      }
-      zoom_ = Options->Zoom() * 0.01;
-    }
-    ComputeRotation();
-  }
+  projection_.Begin(Options, Is3D);
+  SetOrthogonal(projection_.Orthogonal());
   return Rect;
 }
 
@@ -346,67 +310,13 @@ void TRecordingCanvas::CalcProjection(int MaxDepth, const TRect& Bounds, const T
   Record("CalcProjection", {double(MaxDepth), double(Bounds.Left), double(Bounds.Top), double(Bounds.Right),
                             double(Bounds.Bottom), double(ChartRect.Left), double(ChartRect.Top),
                             double(ChartRect.Right), double(ChartRect.Bottom)});
-  int cx = 0, cy = 0;
-  GetRectCenter(ChartRect, cx, cy);
-  SetProjectionCenter(cx, cy, Round(MaxDepth * 0.5));
-  screenX_ = cx;
-  screenY_ = cy;
-  if (const TView3DOptions* o = View3DOptions()) {
-    screenX_ += o->HorizOffset();
-    screenY_ += o->VertOffset();
-    hasPerspective_ = o->Perspective() > 0;
-    if (hasPerspective_) {
-      const double width = std::max(1.0, static_cast<double>(ChartRect.Right) - ChartRect.Left);
-      perspective_ = o->Perspective() * zoom_ * (1.0 / 150.0) / width;
-    }
-  }
+  projection_.Calculate(View3DOptions(), MaxDepth, ChartRect);
+  SetProjectionCenter(projection_.XCenter(), projection_.YCenter(), projection_.ZCenter());
 }
 
-TPoint TRecordingCanvas::ProjectPoint(int X, int Y, int Z) const {
-  if (IsOrthogonal()) {
-    return TPoint{Round((static_cast<double>(X) - XCenter() + Z * orthoX_) * zoom_) + screenX_,
-                  Round((static_cast<double>(Y) - YCenter() - Z * orthoY_) * zoom_) + screenY_};
-  }
-  if (!is3D_) return TPoint{X, Y};
-  const double x = static_cast<double>(X) - XCenter();
-  const double y = static_cast<double>(Y) - YCenter();
-  const double z = static_cast<double>(Z) - ZCenter();
-  const double zr = z * cosR_ - x * sinR_;
-  double s = zoom_;
-  if (hasPerspective_) {
-    // A point at or behind the eye would divide by zero or flip: keep the
-    // divisor positive.
-    s = zoom_ / std::max((cosE_ * zr + sinE_ * y) * perspective_ + 1.0, 1e-3);
-  }
-  const double a = x * cosR_ + z * sinR_;
-  const double b = y * cosE_ - sinE_ * zr;
-  if (hasTilt_) {
-    return TPoint{Round((cosT_ * a - sinT_ * b) * s) + screenX_, Round((cosT_ * b + sinT_ * a) * s) + screenY_};
-  }
-  return TPoint{Round(a * s) + screenX_, Round(b * s) + screenY_};
-}
+TPoint TRecordingCanvas::ProjectPoint(int X, int Y, int Z) const { return projection_.Project(X, Y, Z); }
 
-void TRecordingCanvas::UnprojectPoint(int& X, int& Y, int Z) const {
-  if (zoom_ == 0) return;
-  const double k = 1.0 / zoom_;
-  if (IsOrthogonal()) {
-    X = Round((X - screenX_) * k - Z * orthoX_) + XCenter();
-    Y = Round((Y - screenY_) * k + Z * orthoY_) + YCenter();
-    return;
-  }
-  if (!is3D_) return;
-  // Inverts the rotated projection without perspective: undo the tilt,
-  // then solve the 2 x 2 system for x and y at the known depth.
-  const double u = (X - screenX_) * k, v = (Y - screenY_) * k;
-  const double a = cosT_ * u + sinT_ * v;
-  const double b = -sinT_ * u + cosT_ * v;
-  const double z = static_cast<double>(Z) - ZCenter();
-  if (std::abs(cosR_) < 1e-9 || std::abs(cosE_) < 1e-9) return;
-  const double x = (a - z * sinR_) / cosR_;
-  const double y = (b + sinE_ * (z * cosR_ - x * sinR_)) / cosE_;
-  X = Round(x) + XCenter();
-  Y = Round(y) + YCenter();
-}
+void TRecordingCanvas::UnprojectPoint(int& X, int& Y, int Z) const { projection_.Unproject(X, Y, Z); }
 
 void TRecordingCanvas::EndDraw(TCanvas*, TCanvas*, const TRect& Rect) {
   Record("EndDraw", {double(Rect.Left), double(Rect.Top), double(Rect.Right), double(Rect.Bottom)});
@@ -419,13 +329,12 @@ bool TRecordingCanvas::RepaintFromBuffer() {
 
 void TRecordingCanvas::SuspendRotation() {
   Record("SuspendRotation");
-  savedIs3D_ = is3D_;
-  is3D_ = false;
+  projection_.Suspend();
 }
 
 void TRecordingCanvas::ResumeRotation() {
   Record("ResumeRotation");
-  is3D_ = savedIs3D_;
+  projection_.Resume();
 }
 
 void TRecordingCanvas::BeginNoRotation() {

@@ -10,9 +10,9 @@
 //   (8 points: Height -11, so 6 pixels per character and 13 pixels high)
 // plus, as on every canvas, the current chart font's shadow size.
 //
-// The projection follows the raster canvas's formulas: flat in 2D, oblique
-// (orthogonal) or rotated with tilt, perspective and zoom in 3D, set up by
-// BeginDraw and CalcProjection. BeginDraw returns its rectangle unchanged
+// The projection is the raster canvas's own (TProjection): flat in 2D,
+// oblique (orthogonal) or rotated with tilt, perspective and zoom in 3D,
+// set up by BeginDraw and CalcProjection. BeginDraw returns its rectangle unchanged
 // (the canvas is not buffered) and never attaches the given TCanvas: the
 // recorded pen, brush and font are the canvas's own.
 //
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "canvas/DezCanvas.h"
+#include "canvas/projection.h"
 
 namespace plotvane::testing {
 
@@ -209,13 +210,13 @@ class TRecordingCanvas : public TCanvas3D {
 
   // Current position of MoveTo/LineTo.
   TPoint PenPos() const { return penPos_; }
-  bool Is3D() const { return is3D_; }
+  bool Is3D() const { return projection_.Is3D(); }
+  const TProjection& Projection() const { return projection_; }
 
  private:
   TRecordedCall& Record(std::string Name, std::vector<double> Args = {}, std::vector<TPoint> Points = {},
                         std::string Text = {});
   void PushClip(const TRect& Bounds);
-  void ComputeRotation();
 
   std::vector<TRecordedCall> calls_;
   std::vector<TRect> clips_;
@@ -227,16 +228,8 @@ class TRecordingCanvas : public TCanvas3D {
   bool buffered_ = false;
   TPoint penPos_{};
 
-  // Projection state.
-  bool is3D_ = false;
-  bool savedIs3D_ = false;
-  double zoom_ = 1.0;
-  double orthoX_ = 1.0, orthoY_ = 1.0;
-  int screenX_ = 0, screenY_ = 0;
-  double sinE_ = 0, cosE_ = 1, sinR_ = 0, cosR_ = 1, sinT_ = 0, cosT_ = 1;
-  bool hasTilt_ = false;
-  bool hasPerspective_ = false;
-  double perspective_ = 0;
+  // The same projection as every 3D canvas.
+  TProjection projection_;
 };
 
 }  // namespace plotvane::testing

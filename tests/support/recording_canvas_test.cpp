@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas/raster_canvas.h"
+
 namespace plotvane::testing {
 namespace {
 
@@ -121,6 +123,55 @@ TEST(RecordingCanvas, RotatedProjection) {
   EXPECT_EQ(turned.ProjectPoint(30, 70, 40), (TPoint{30, 70}));
   turned.EndNoRotation();
   EXPECT_NE(turned.ProjectPoint(30, 70, 40), (TPoint{30, 70}));
+}
+
+// Engine tests rely on the recording canvas placing and picking points as
+// the raster canvas does, perspective and clamped far points included.
+TEST(RecordingCanvas, ProjectsAndUnprojectsLikeTheRasterCanvas) {
+  struct View {
+    bool orthogonal;
+    int rotation, elevation, tilt, perspective, zoom;
+  };
+  for (const View v : {View{true, 0, 0, 0, 0, 150}, View{false, 20, 340, 10, 0, 100},
+                       View{false, 30, 330, 0, 60, 120}, View{false, 300, 350, 15, 100000, 100}}) {
+    TView3DOptions rasterOptions;
+    ProjectedCanvas recording;
+    for (TView3DOptions* o : {&recording.options, &rasterOptions}) {
+      o->SetOrthogonal(v.orthogonal);
+      o->SetRotation(v.rotation);
+      o->SetElevation(v.elevation);
+      o->SetTilt(v.tilt);
+      o->SetPerspective(v.perspective);
+      o->SetZoom(v.zoom);
+    }
+    recording.Start(true, 40);
+    TDezCanvas3D raster;
+    const TRect all{0, 0, 200, 100};
+    raster.BeginDraw(nullptr, &rasterOptions, clWhite, true, all);
+    raster.CalcProjection(40, all, all);
+    for (TPoint p : {TPoint{30, 70}, TPoint{150, 10}, TPoint{100, 50}, TPoint{-5000, 9000}}) {
+      for (int z : {0, 20, 40, -100000}) {
+        const TPoint s = recording.ProjectPoint(p.X, p.Y, z);
+        EXPECT_EQ(s, raster.ProjectPoint(p.X, p.Y, z)) << p.X << "," << p.Y << "," << z;
+        int rx = s.X, ry = s.Y, qx = s.X, qy = s.Y;
+        recording.UnprojectPoint(rx, ry, z);
+        raster.UnprojectPoint(qx, qy, z);
+        EXPECT_EQ(rx, qx);
+        EXPECT_EQ(ry, qy);
+      }
+    }
+    // Through the perspective too, a near point comes back where it was.
+    for (int z : {0, 20, 40}) {
+      const TPoint s = recording.ProjectPoint(150, 10, z);
+      int x = s.X, y = s.Y;
+      recording.UnprojectPoint(x, y, z);
+      if (v.perspective <= 100) {
+        EXPECT_NEAR(x, 150, 2) << v.perspective << " " << z;
+        EXPECT_NEAR(y, 10, 2) << v.perspective << " " << z;
+      }
+    }
+    raster.EndDraw(nullptr, nullptr, all);
+  }
 }
 
 TEST(RecordingCanvas, FlatProjectionAndPerspectiveStaysFinite) {
