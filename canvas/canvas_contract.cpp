@@ -234,22 +234,29 @@ void TDezCanvas::DrawFrame3D(TRect& Rect, TColor TopColor, TColor BottomColor, i
   pen_->SetStyle(psSolid);
   pen_->ClearHandle();
   if (Width <= 0) return;
-  --Rect.Right;
-  --Rect.Bottom;
-  for (int i = 0; i < Width; ++i) {
+  // Bevels beyond half the rectangle only paint over the earlier ones, so a
+  // huge width draws no more than that; coordinates are taken in 64 bits
+  // and the shrunk rectangle saturates, so no width or rectangle overflows.
+  const std::int64_t half =
+      (std::max<std::int64_t>(std::int64_t{Rect.Right} - Rect.Left, std::int64_t{Rect.Bottom} - Rect.Top) + 1) / 2 + 1;
+  const std::int64_t drawn = std::min<std::int64_t>(Width, std::max<std::int64_t>(half, 0));
+  std::int64_t left = Rect.Left, top = Rect.Top, right = std::int64_t{Rect.Right} - 1,
+               bottom = std::int64_t{Rect.Bottom} - 1;
+  auto at = [](std::int64_t x, std::int64_t y) { return TPoint{ClampToInt(x), ClampToInt(y)}; };
+  for (std::int64_t i = 0; i < drawn; ++i) {
     pen_->SetColor(TopColor);
-    const TPoint top[3] = {{Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}};
-    Polyline(top);
+    const TPoint topLine[3] = {at(left, bottom), at(left, top), at(right, top)};
+    Polyline(topLine);
     pen_->SetColor(BottomColor);
-    const TPoint bottom[3] = {{Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom}, {Rect.Left - 1, Rect.Bottom}};
-    Polyline(bottom);
-    ++Rect.Left;
-    ++Rect.Top;
-    --Rect.Right;
-    --Rect.Bottom;
+    const TPoint bottomLine[3] = {at(right, top), at(right, bottom), at(left - 1, bottom)};
+    Polyline(bottomLine);
+    ++left;
+    ++top;
+    --right;
+    --bottom;
   }
-  ++Rect.Right;
-  ++Rect.Bottom;
+  Rect = TRect{ClampToInt(std::int64_t{Rect.Left} + Width), ClampToInt(std::int64_t{Rect.Top} + Width),
+               ClampToInt(std::int64_t{Rect.Right} - Width), ClampToInt(std::int64_t{Rect.Bottom} - Width)};
 }
 
 // ---------------------------------------------------------------- clipping

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -287,6 +288,37 @@ TEST(DrawFrame3D, NestedBevelsShrinkTheRectangle) {
   canvas.DrawFrame3D(same, clWhite, clGray, 0);
   EXPECT_EQ(same, (TRect{3, 4, 5, 6}));
   EXPECT_EQ(canvas.Count("Polyline"), 0);
+}
+
+TEST(DrawFrame3D, HugeWidthsAndRectanglesStayBoundedAndSaturate) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    TRect rect;
+    int width;
+    TRect expected;
+    int polylines;  // two per bevel drawn
+  } cases[] = {
+      // Beyond half the rectangle nothing new would show: 6 bevels at most.
+      {{0, 0, 10, 10}, kMax, {kMax, kMax, 10 - kMax, 10 - kMax}, 12},
+      {{0, 0, 4, 4}, 100, {100, 100, -96, -96}, 6},
+      {{kMin, kMin, kMax, kMax}, 3, {kMin + 3, kMin + 3, kMax - 3, kMax - 3}, 6},
+      {{kMax - 1, kMax - 1, kMax, kMax}, kMax, {kMax, kMax, 0, 0}, 4},
+  };
+  for (const auto& c : cases) {
+    TRecordingCanvas canvas;
+    TRect r = c.rect;
+    canvas.DrawFrame3D(r, clWhite, clGray, c.width);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_EQ(canvas.Count("Polyline"), c.polylines);
+  }
+  TRecordingCanvas canvas;
+  TRect whole{kMin, kMin, kMax, kMax};
+  canvas.DrawFrame3D(whole, clWhite, clGray, 1);
+  const auto lines = canvas.CallsNamed("Polyline");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Points, (std::vector<TPoint>{{kMin, kMax - 1}, {kMin, kMin}, {kMax - 1, kMin}}));
+  EXPECT_EQ(lines[1].Points, (std::vector<TPoint>{{kMax - 1, kMin}, {kMax - 1, kMax - 1}, {kMin, kMax - 1}}));
 }
 
 TEST(Blend, TransparencyKeepsItsLowSevenBits) {
