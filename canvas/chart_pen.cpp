@@ -49,8 +49,7 @@ TChartHiddenPen::TChartHiddenPen(TNotifyEvent ChangeHandler) : TChartPen() {
 }
 
 TDottedGrayPen::TDottedGrayPen(TNotifyEvent ChangeHandler) : TChartPen() {
-  SetColor(clGray);
-  SetStyle(psDot);
+  SetDefaultColorAndStyle(clGray, psDot);
   OnChange = std::move(ChangeHandler);
 }
 

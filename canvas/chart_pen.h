@@ -37,6 +37,12 @@ class TChartPen : public TPen {
   bool DefaultVisible() const { return defaultVisible_; }
   bool IsEndStyleStored() const { return endStyle_ != defaultEndStyle_; }
   bool IsVisibleStored() const { return visible_ != defaultVisible_; }
+  // Color and Style are stored against the class's published defaults too
+  // (black and solid, gray and dotted for TDottedGrayPen).
+  TColor DefaultColor() const { return defaultColor_; }
+  TPenStyle DefaultStyle() const { return defaultStyle_; }
+  bool IsColorStored() const { return Color() != defaultColor_; }
+  bool IsStyleStored() const { return Style() != defaultStyle_; }
 
   // From a TChartPen: Visible, SmallDots, SmallSpace and EndStyle are copied
   // silently; then, for any pen, Color, Width, Style and Mode (notifying).
@@ -49,6 +55,12 @@ class TChartPen : public TPen {
     defaultVisible_ = Value;
     visible_ = Value;
   }
+  void SetDefaultColorAndStyle(TColor Color, TPenStyle Style) {
+    defaultColor_ = Color;
+    defaultStyle_ = Style;
+    SetColor(Color);
+    SetStyle(Style);
+  }
 
  private:
   TPenEndStyle endStyle_ = esRound;
@@ -57,6 +69,8 @@ class TChartPen : public TPen {
   bool visible_ = true;
   TPenEndStyle defaultEndStyle_ = esRound;
   bool defaultVisible_ = true;
+  TColor defaultColor_ = clBlack;
+  TPenStyle defaultStyle_ = psSolid;
 };
 
 // A chart pen hidden by default.

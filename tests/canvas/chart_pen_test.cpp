@@ -49,6 +49,43 @@ TEST(ChartPen, DefaultsOfTheVariants) {
   EXPECT_EQ(TWhitePen().Color(), clWhite);
 }
 
+TEST(ChartPen, ValuesAreStoredOnlyWhenTheyDifferFromTheClassDefaults) {
+  const TChartPen plain;
+  const TChartHiddenPen hidden;
+  const TDottedGrayPen dotted;
+  const TDarkGrayPen dark;
+  const TWhitePen white;
+  struct Case {
+    const char* name;
+    const TChartPen& pen;
+    bool color, style, visible, endStyle;
+  } cases[] = {
+      {"plain", plain, false, false, false, false},
+      {"hidden", hidden, false, false, false, false},
+      // Gray and dotted are the dotted pen's published defaults.
+      {"dotted", dotted, false, false, false, false},
+      // The other variants keep black as their published default colour.
+      {"dark gray", dark, true, false, false, false},
+      {"white", white, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.pen.IsColorStored(), c.color) << c.name;
+    EXPECT_EQ(c.pen.IsStyleStored(), c.style) << c.name;
+    EXPECT_EQ(c.pen.IsVisibleStored(), c.visible) << c.name;
+    EXPECT_EQ(c.pen.IsEndStyleStored(), c.endStyle) << c.name;
+  }
+
+  TDottedGrayPen changed;
+  changed.SetColor(clBlack);
+  changed.SetStyle(psSolid);
+  changed.Hide();
+  changed.SetEndStyle(esFlat);
+  EXPECT_TRUE(changed.IsColorStored());
+  EXPECT_TRUE(changed.IsStyleStored());
+  EXPECT_TRUE(changed.IsVisibleStored());
+  EXPECT_TRUE(changed.IsEndStyleStored());
+}
+
 TEST(ChartPen, VariantsDoNotCallTheHandlerWhileBeingBuilt) {
   ChangeCounter counter;
   TDottedGrayPen dotted(counter.Handler());
