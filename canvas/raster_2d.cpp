@@ -214,15 +214,15 @@ void TDezCanvas3D::FillGradient(const TRect& Rect, TColor StartColor, TColor End
       FillGradientBands(r, first, second, Direction, Balance);
       break;
     case gdFromCenter:
-      FillGradientCenter(r, first, second);
+      FillGradientCenter(r, first, second, Balance);
       break;
     case gdFromTopLeft:
     case gdFromBottomLeft:
-      FillGradientCorner(r, first, second, Direction == gdFromTopLeft);
+      FillGradientCorner(r, first, second, Direction == gdFromTopLeft, Balance);
       break;
     case gdDiagonalUp:
     case gdDiagonalDown:
-      FillGradientDiagonal(r, first, second, Direction == gdDiagonalUp);
+      FillGradientDiagonal(r, first, second, Direction == gdDiagonalUp, Balance);
       break;
     case gdRadial:
       break;
@@ -264,7 +264,7 @@ void TDezCanvas3D::FillGradientBands(const TRect& R, TColor First, TColor Second
   paint(runStart, b, runColor);
 }
 
-void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Second) {
+void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Second, int Balance) {
   const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
   const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
   const TRect v = VisiblePart(R);
@@ -289,7 +289,7 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
     const TRect inset{SatAdd(R.Left, j), SatAdd(R.Top, i), SatAdd(R.Right, -j), SatAdd(R.Bottom, -i)};
     const TRect reach{SatAdd(inset.Left, -1), SatAdd(inset.Top, -1), inset.Right, inset.Bottom};
     if (IsEmpty(Intersect(reach, v))) break;
-    const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, 50);
+    const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, Balance);
     const int hgt = SatAdd(inset.Bottom, -static_cast<std::int64_t>(inset.Top));
     const int wid = SatAdd(inset.Right, -static_cast<std::int64_t>(inset.Left));
     if (hgt > 0) {
@@ -304,7 +304,7 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
   }
 }
 
-void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Second, bool FromTop) {
+void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Second, bool FromTop, int Balance) {
   const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
   const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
   const TRect v = VisiblePart(R);
@@ -326,7 +326,7 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   auto run = [&](std::int64_t kFrom, std::int64_t kTo) {
     for (std::int64_t k = std::max<std::int64_t>(0, kFrom); k < std::min(kTo, kEnd); ++k) {
       const std::int64_t i = std::min(k, h), j = std::min(k, w);
-      const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, 50);
+      const TColor c = GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, Balance);
       const int x = SatAdd(R.Left, j);
       if (FromTop) {
         const int y = SatAdd(R.Top, i);
@@ -352,7 +352,7 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   }
 }
 
-void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Second, bool Up) {
+void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Second, bool Up, int Balance) {
   const std::int64_t w = static_cast<std::int64_t>(R.Right) - R.Left;
   const std::int64_t h = static_cast<std::int64_t>(R.Bottom) - R.Top;
   const TRect v = VisiblePart(R);
@@ -361,17 +361,19 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   const std::int64_t n = std::max<std::int64_t>(1, std::min<std::int64_t>(255, t - 1));
   std::array<TColor, 256> colors;
   for (std::int64_t i = 0; i <= n; ++i) {
-    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, i, n, 50);
+    colors[static_cast<std::size_t>(i)] = GradientStepColor(First, Second, i, n, Balance);
   }
   // Line s runs at 45 degrees through the pixels s steps from the start
-  // corner: (x - Left) + (y - Top) = s going down, (x - Left) + (Bottom - 1
-  // - y) = s going up, and takes the colour of step N * s div T. Those
+  // corner: (x - Left) + (y - Top) = s going down, (x - Left) + (Bottom -
+  // y) = s going up (that corner lies on the edge line below the last
+  // row, so line 0 covers no pixel there), and takes the colour of step
+  // N * s div T. Those
   // pixels are painted exactly, row by row in runs of one colour, which is
   // what one-pixel lines at 45 degrees cover, without the cost of drawing
   // each line.
   for (int y = v.Top; y < v.Bottom; ++y) {
     std::int64_t s = (static_cast<std::int64_t>(v.Left) - R.Left) +
-                     (Up ? static_cast<std::int64_t>(R.Bottom) - 1 - y : static_cast<std::int64_t>(y) - R.Top);
+                     (Up ? static_cast<std::int64_t>(R.Bottom) - y : static_cast<std::int64_t>(y) - R.Top);
     int x = v.Left;
     while (x < v.Right) {
       const std::int64_t index = n * s / t;

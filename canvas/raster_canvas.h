@@ -189,9 +189,9 @@ class TDezCanvas3D : public TCanvas3D {
   TColor BaseColor() const;
   void DrawTextEffects(int X, int Y, const std::string& Text);
   void FillGradientBands(const TRect& R, TColor First, TColor Second, TGradientDirection Direction, int Balance);
-  void FillGradientCenter(const TRect& R, TColor First, TColor Second);
-  void FillGradientCorner(const TRect& R, TColor First, TColor Second, bool FromTop);
-  void FillGradientDiagonal(const TRect& R, TColor First, TColor Second, bool Up);
+  void FillGradientCenter(const TRect& R, TColor First, TColor Second, int Balance);
+  void FillGradientCorner(const TRect& R, TColor First, TColor Second, bool FromTop, int Balance);
+  void FillGradientDiagonal(const TRect& R, TColor First, TColor Second, bool Up, int Balance);
   // The part of R that can show on the surface (the clip box), or an empty
   // rectangle.
   TRect VisiblePart(const TRect& R) const;

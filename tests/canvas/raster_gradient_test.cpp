@@ -268,5 +268,61 @@ TEST(RasterGradient, HugeRectanglesPaintOnlyWhatShows) {
   }
 }
 
+TEST(RasterGradient, BalanceBendsEveryDirection) {
+  // Balance 100 bends each step by ((i + 1) / (N + 1)) ^ 2 in the rings,
+  // corners and diagonals as in the bands; the directions other than
+  // top-bottom, left-right and the diagonals run from the end colour.
+  struct Case {
+    const char* name;
+    TGradientDirection direction;
+    TPoint probe;
+    int balanced;  // red at the probe with balance 100
+    int linear;    // the same with balance 50
+  };
+  const Case cases[] = {
+      // Ring 2 of 10 x 10 has step 4 of N = 10, from black.
+      {"from centre", gdFromCenter, {2, 2}, 53, 102},
+      // Row 3 from the corner has step 6 of N = 20, from black.
+      {"from top-left", gdFromTopLeft, {3, 3}, 28, 76},
+      {"from bottom-left", gdFromBottomLeft, {3, 6}, 28, 76},
+      // Line s = 6 of T = 20 takes step 19 * 6 div 20 = 5 of N = 19,
+      // from white.
+      {"diagonal down", gdDiagonalDown, {3, 3}, 232, 188},
+  };
+  for (const Case& c : cases) {
+    for (const int balance : {100, 50}) {
+      RasterChart chart;
+      chart.Begin(10, 10, false);
+      chart.canvas.FillGradient(TRect{0, 0, 10, 10}, clWhite, clBlack, c.direction, balance);
+      EXPECT_EQ(Red(chart.At(c.probe.X, c.probe.Y)), balance == 50 ? c.linear : c.balanced)
+          << c.name << " balance " << balance;
+    }
+  }
+}
+
+TEST(RasterGradient, DiagonalLineSteps) {
+  // 10 x 10: T = 20 lines, N = 19. Going down line s starts at (Left,
+  // Top + s); going up at (Left, Bottom - s), where Bottom is the edge
+  // below the last row. Line 2 takes step 19 * 2 div 20 = 1.
+  struct Case {
+    TGradientDirection direction;
+    TPoint probe;
+    int red;
+  };
+  const int step1 = 255 - 255 / 19;
+  const Case cases[] = {
+      {gdDiagonalDown, {0, 2}, step1}, {gdDiagonalDown, {0, 0}, 255},
+      {gdDiagonalUp, {0, 8}, step1},   {gdDiagonalUp, {0, 9}, 255},
+      {gdDiagonalUp, {1, 9}, step1},
+  };
+  for (const Case& c : cases) {
+    RasterChart chart;
+    chart.Begin(10, 10, false);
+    chart.canvas.FillGradient(TRect{0, 0, 10, 10}, clWhite, clBlack, c.direction, 50);
+    EXPECT_EQ(Red(chart.At(c.probe.X, c.probe.Y)), c.red)
+        << (c.direction == gdDiagonalUp ? "up " : "down ") << c.probe.X << "," << c.probe.Y;
+  }
+}
+
 }  // namespace
 }  // namespace plotvane
