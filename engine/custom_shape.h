@@ -6,11 +6,13 @@
 // its owner writes into it. Owners set ShapeRect and call PaintShape or
 // PaintRotated; they draw the text themselves.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "canvas/DezCanvas.h"
 #include "engine/dez_panel.h"
+#include "platform/base/rounding.h"
 #include "platform/controls/controls.h"
 
 namespace plotvane {
@@ -121,9 +123,11 @@ class TDezCustomShape : public TDezCustomShapeBrushPen {
   bool ReadStoredProperty(std::string_view Name, const TStoredPropertyValue& Value);
 
   TRect ShapeRect;
-  int ShapeWidth() const { return ShapeRect.Right - ShapeRect.Left + 1; }
-  int ShapeHeight() const { return ShapeRect.Bottom - ShapeRect.Top + 1; }
-  void SetShapeHeight(int Value) { ShapeRect.Bottom = ShapeRect.Top + Value - 1; }
+  // Both edges count. Saturating: a rectangle placed from outside may reach
+  // the ends of the integer range.
+  int ShapeWidth() const { return ClampToInt(static_cast<std::int64_t>(ShapeRect.Right) - ShapeRect.Left + 1); }
+  int ShapeHeight() const { return ClampToInt(static_cast<std::int64_t>(ShapeRect.Bottom) - ShapeRect.Top + 1); }
+  void SetShapeHeight(int Value) { ShapeRect.Bottom = ClampToInt(static_cast<std::int64_t>(ShapeRect.Top) + Value - 1); }
 
   // PaintRotated(ShapeRect, 0, 0).
   void PaintShape();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/draw_guards.h"
 #include "platform/base/rounding.h"
@@ -331,10 +332,12 @@ void TCustomDezPanel::BroadcastEvent(TDezEvent& Event) {
   if (HasState(csDestroying)) return;
   Event.Sender = this;
   const bool mouse = dynamic_cast<TDezMouseEvent*>(&Event) != nullptr;
-  // By index, so a listener that removes itself does not upset the walk.
-  for (int i = 0; i < listeners_.Count(); ++i) {
-    IPanelListener* listener = listeners_.Get(i);
-    if (!listener) continue;
+  // A listener may add or remove listeners while it handles the event: the
+  // walk goes over the list as it was, skipping those taken out meanwhile,
+  // so none is skipped because another left and none is called after it left.
+  const std::vector<IPanelListener*> snapshot = listeners_.Items();
+  for (IPanelListener* listener : snapshot) {
+    if (listeners_.IndexOf(listener) < 0) continue;
     listener->HandleEvent(Event);
     if (mouse && stopMouseBroadcast_) break;
   }

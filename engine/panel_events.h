@@ -50,6 +50,7 @@ class TDezEventListeners {
   int Add(IPanelListener* Listener);
   void Remove(const IPanelListener* Listener);
   void Clear() { items_.clear(); }
+  const std::vector<IPanelListener*>& Items() const { return items_; }
 
  private:
   std::vector<IPanelListener*> items_;

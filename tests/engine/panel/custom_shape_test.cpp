@@ -2,6 +2,8 @@
 // order and where (shadow, fill, gradient, body, bevel, blend), rotation
 // and the shape's small operations.
 
+#include <limits>
+
 #include "engine/custom_shape.h"
 #include "tests/engine/panel/panel_fixture.h"
 
@@ -180,6 +182,15 @@ TEST_F(ShapeTest, SizesAndSmallOperations) {
   EXPECT_EQ(shape.ShapeHeight(), 21);
   shape.SetShapeHeight(5);
   EXPECT_EQ(shape.ShapeRect.Bottom, 14);
+  // A rectangle placed at the ends of the range saturates instead of wrapping.
+  const int big = std::numeric_limits<int>::max();
+  const int small = std::numeric_limits<int>::min();
+  shape.ShapeRect = TRect{small, small, big, big};
+  EXPECT_EQ(shape.ShapeWidth(), big);
+  EXPECT_EQ(shape.ShapeHeight(), big);
+  shape.ShapeRect = TRect{0, big, 0, big};
+  shape.SetShapeHeight(big);
+  EXPECT_EQ(shape.ShapeRect.Bottom, big);
 
   shape.SetShadowColor(clRed);
   shape.SetShadowSize(6);

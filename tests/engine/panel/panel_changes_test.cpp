@@ -144,17 +144,34 @@ TEST_F(PanelTest, MouseEventsStopWhenAListenerAsks) {
   panel.Listeners().Clear();
 }
 
+// A listener that leaves, or sends another away, during a broadcast: every
+// listener still in the list is called once, one that was sent away is not.
 TEST_F(PanelTest, AListenerMayLeaveDuringTheBroadcast) {
-  Listener first, second;
-  panel.Listeners().Add(&first);
-  panel.Listeners().Add(&second);
-  first.OnEvent = [&](TDezEvent&) { panel.Listeners().Remove(&first); };
-  TDezView3DEvent v;
-  panel.BroadcastEvent(v);
-  EXPECT_EQ(first.Calls, 1);
-  EXPECT_EQ(panel.Listeners().Count(), 1);
-  EXPECT_EQ(panel.Listeners().Get(5), nullptr);
-  panel.Listeners().Clear();
+  struct Case {
+    const char* name;
+    int handler;  // the listener that acts
+    int removed;  // the listener it removes
+    int expected[3];
+  };
+  const Case cases[] = {
+      {"first leaves", 0, 0, {1, 1, 1}},
+      {"second leaves", 1, 1, {1, 1, 1}},
+      {"first sends the second away", 0, 1, {1, 0, 1}},
+      {"second sends the first away", 1, 0, {1, 1, 1}},
+      {"last leaves", 2, 2, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Listener l[3];
+    for (Listener& x : l) panel.Listeners().Add(&x);
+    l[c.handler].OnEvent = [&](TDezEvent&) { panel.Listeners().Remove(&l[c.removed]); };
+    TDezView3DEvent v;
+    panel.BroadcastEvent(v);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(l[i].Calls, c.expected[i]) << "listener " << i;
+    EXPECT_EQ(panel.Listeners().Count(), 2);
+    EXPECT_EQ(panel.Listeners().Get(5), nullptr);
+    panel.Listeners().Clear();
+  }
 }
 
 // ---------------------------------------------------------------- copying
