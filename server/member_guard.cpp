@@ -23,7 +23,7 @@ platform::com::HRESULT ReportMemberFailure(std::exception_ptr failure) noexcept 
       helpContext = e.HelpContext();
       message = e.what();
     } catch (const std::bad_alloc&) {
-      code = com::E_OUTOFMEMORY;
+      // Not a failed platform call: E_UNEXPECTED like any other failure.
       message = "Out of memory";
     } catch (const std::exception& e) {
       message = e.what();

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/error_info.h"
@@ -31,8 +32,24 @@ class SystemRegistryTarget final : public RegistryTarget {
   }
 };
 
-void SetRegistrationError(const std::string& message) {
-  com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, message, "", 0});
+void SetRegistrationError(const char* message) noexcept {
+  try {
+    com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, message, "", 0});
+  } catch (...) {
+    // Out of memory while recording why; E_FAIL still tells it.
+  }
+}
+
+// One unregistration step: true when it failed or raised. A missing key
+// or library (the code `absent`) is no failure.
+template <class F>
+bool UnregistrationStepFailed(com::HRESULT absent, F&& step) noexcept {
+  try {
+    const com::HRESULT hr = step();
+    return com::FAILED(hr) && hr != absent;
+  } catch (...) {
+    return true;
+  }
 }
 
 }  // namespace
@@ -42,7 +59,7 @@ RegistryTarget& SystemRegistry() {
   return target;
 }
 
-com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& target) {
+com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& target) noexcept {
   try {
     com::ComPtr<com::ITypeLib> lib;
     com::OleCheck(CreatePlotvaneTypeLib(lib.Put()));
@@ -59,19 +76,26 @@ com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& targ
   } catch (const std::exception& e) {
     SetRegistrationError(e.what());
     return com::E_FAIL;
+  } catch (...) {
+    SetRegistrationError("Error creating system registry entry");
+    return com::E_FAIL;
   }
 }
 
-com::HRESULT UnregisterServer(RegistryTarget& target) {
+com::HRESULT UnregisterServer(RegistryTarget& target) noexcept {
   bool failed = false;
   const com::TypeLibDesc& lib = PlotvaneTypeLibDesc();
-  const com::HRESULT hr = target.UnRegisterTypeLib(lib.guid, lib.majorVersion, lib.minorVersion);
-  failed |= com::FAILED(hr) && hr != com::TYPE_E_LIBNOTREGISTERED;
+  failed |= UnregistrationStepFailed(com::TYPE_E_LIBNOTREGISTERED, [&] {
+    return target.UnRegisterTypeLib(lib.guid, lib.majorVersion, lib.minorVersion);
+  });
   for (const auto& factory : TComModule::Instance().Factories()) {
-    for (const std::string& key : factory->RegistryKeysToDelete()) {
-      const com::HRESULT deleted = target.DeleteKey(key);
-      failed |= com::FAILED(deleted) && deleted != com::REGDB_E_KEYMISSING;
-    }
+    std::vector<std::string> keys;
+    failed |= UnregistrationStepFailed(com::S_OK, [&] {
+      keys = factory->RegistryKeysToDelete();
+      return com::S_OK;
+    });
+    for (const std::string& key : keys)
+      failed |= UnregistrationStepFailed(com::REGDB_E_KEYMISSING, [&] { return target.DeleteKey(key); });
   }
   if (failed) {
     SetRegistrationError("Error removing system registry entry");

@@ -32,12 +32,13 @@ class RegistryTarget {
 // The registry file of the component runtime.
 RegistryTarget& SystemRegistry();
 
-// DllRegisterServer: S_OK, or E_FAIL when a step failed (error information
-// holds why; entries written before stay).
-com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& target);
+// DllRegisterServer: S_OK, or E_FAIL when a step failed or raised (error
+// information holds why; entries written before stay). Nothing escapes:
+// these run behind the library's C entry points.
+com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& target) noexcept;
 // DllUnregisterServer: every step is tried; a key that does not exist is no
-// failure. S_OK, or E_FAIL when a step failed.
-com::HRESULT UnregisterServer(RegistryTarget& target);
+// failure. S_OK, or E_FAIL when a step failed or raised.
+com::HRESULT UnregisterServer(RegistryTarget& target) noexcept;
 
 // Full path of the file this code was loaded from (the server library, or
 // the program when linked in), as loaded: blanks are kept.

@@ -34,7 +34,11 @@ const LibraryLifetime g_lifetime;
 PV_EXPORT com::HRESULT DllUnregisterServer() { return plotvane::UnregisterServer(plotvane::SystemRegistry()); }
 
 PV_EXPORT com::HRESULT DllRegisterServer() {
-  return plotvane::RegisterServer(plotvane::ModuleFileName(), plotvane::SystemRegistry());
+  try {
+    return plotvane::RegisterServer(plotvane::ModuleFileName(), plotvane::SystemRegistry());
+  } catch (...) {
+    return com::E_FAIL;  // out of memory before the first step; nothing may leave a C entry point
+  }
 }
 
 PV_EXPORT com::HRESULT DllCanUnloadNow() { return plotvane::TComModule::Instance().CanUnloadNow(); }

@@ -1,5 +1,6 @@
 // The module's counts, the class factory and the unit start-up sequence.
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +78,15 @@ TEST_F(Module, FactoryFollowsTheClassFactoryContract) {
   EXPECT_EQ(info.description, "Plotvane Object");
   EXPECT_EQ(info.progId, "Plotvane.PlotvaneObject");
   EXPECT_EQ(info.threadingModel, "Apartment");
+}
+
+TEST(ClassFactory, AnObjectThatCannotBeMadeGivesEUnexpected) {
+  TComObjectFactory factory(TComModule::Instance(), ComClassInfo{}, [](IUnknown*, REFIID, void**) -> HRESULT {
+    throw std::bad_alloc();
+  });
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(factory.CreateInstance(nullptr, IID_IUnknown, &out), E_UNEXPECTED);
+  EXPECT_EQ(out, nullptr);
 }
 
 // ---- Start-up sequence --------------------------------------------------------------

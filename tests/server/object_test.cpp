@@ -79,8 +79,11 @@ TEST_F(PlotvaneObject, OnStartPageKeepsTheContextAndResetsThePage) {
   EXPECT_EQ(Impl().SeriesColor(), "000080");
   EXPECT_EQ(Impl().TextOut(), "");
   EXPECT_EQ(Impl().Hue(), 0);
+  EXPECT_EQ(Impl().Saturation(), 0);
+  EXPECT_EQ(Impl().Brightness(), 0);
   EXPECT_FALSE(Impl().Gray());
   EXPECT_FALSE(Impl().SeriesColorEach());
+  EXPECT_FALSE(Impl().ValueColorEach());
   EXPECT_EQ(Impl().SeriesType(), 0);
 
   // A second start replaces the context; a failing one keeps it.

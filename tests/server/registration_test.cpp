@@ -1,6 +1,7 @@
 // Self-registration: the entries and their orders, failures, and the real
 // registry file.
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,17 @@ using namespace plotvane::platform::com;
 const std::string kClassKey = "CLSID\\{6B2E94D3-3A7C-4F05-8E61-A9D4C7B23E50}";
 const std::string kPath = "/opt/web server/bin/libPlotvane.so";
 
-// Records every step; fails the step numbered failAt (from 1) with failure.
+// How the step numbered failAt fails.
+enum class Failing { WithCode, RaisingStandard, RaisingOther };
+
+// Records every step; fails the step numbered failAt (from 1) with failure,
+// or by raising.
 class RecordingTarget final : public RegistryTarget {
  public:
   std::vector<std::string> steps;
   int failAt = 0;
   HRESULT failure = REGDB_E_WRITEREGDB;
+  Failing how = Failing::WithCode;
 
   HRESULT SetValue(const std::string& key, const std::string& name, const std::string& data) override {
     return Step("set " + key + (name.empty() ? "" : " [" + name + "]") + " = " + data);
@@ -41,7 +47,10 @@ class RecordingTarget final : public RegistryTarget {
  private:
   HRESULT Step(std::string text) {
     steps.push_back(std::move(text));
-    return static_cast<int>(steps.size()) == failAt ? failure : S_OK;
+    if (static_cast<int>(steps.size()) != failAt) return S_OK;
+    if (how == Failing::RaisingStandard) throw std::bad_alloc();
+    if (how == Failing::RaisingOther) throw 1;
+    return failure;
   }
 };
 
@@ -113,6 +122,22 @@ TEST_F(Registration, MissingEntriesAreNoFailureButOtherFailuresAre) {
   broken.failAt = 3;
   EXPECT_EQ(UnregisterServer(broken), E_FAIL);
   EXPECT_EQ(broken.steps.size(), 8u);  // every step is still tried
+}
+
+TEST_F(Registration, AStepThatRaisesFailsAndNothingEscapes) {
+  for (const Failing how : {Failing::RaisingStandard, Failing::RaisingOther}) {
+    RecordingTarget registering;
+    registering.failAt = 3;
+    registering.how = how;
+    EXPECT_EQ(RegisterServer(kPath, registering), E_FAIL);
+    EXPECT_EQ(registering.steps.size(), 3u);
+
+    RecordingTarget unregistering;
+    unregistering.failAt = 1;  // the type library
+    unregistering.how = how;
+    EXPECT_EQ(UnregisterServer(unregistering), E_FAIL);
+    EXPECT_EQ(unregistering.steps.size(), 8u);  // the keys are still removed
+  }
 }
 
 TEST_F(Registration, RealRegistryFile) {
