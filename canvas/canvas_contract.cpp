@@ -178,18 +178,21 @@ void TDezCanvas::ApplyFont(TDezFont& Font) {
     if (dc->TextCharacterExtra() != Font.InterCharSize()) dc->SetTextCharacterExtra(Font.InterCharSize());
   }
   currentFont_ = &Font;
+  currentFontLife_ = Font.LifeToken();
   Font.SetLastCanvas(this);
 }
 
 int TDezCanvas::ShadowExtraWidth() const {
-  if (!currentFont_) return 0;
-  const TDezShadow* shadow = currentFont_->ShadowIfAny();
+  const TDezFont* font = CurrentFont();
+  if (!font) return 0;
+  const TDezShadow* shadow = font->ShadowIfAny();
   return shadow ? SafeAbs(shadow->HorizSize()) : 0;
 }
 
 int TDezCanvas::ShadowExtraHeight() const {
-  if (!currentFont_) return 0;
-  const TDezShadow* shadow = currentFont_->ShadowIfAny();
+  const TDezFont* font = CurrentFont();
+  if (!font) return 0;
+  const TDezShadow* shadow = font->ShadowIfAny();
   return shadow ? SafeAbs(shadow->VertSize()) : 0;
 }
 
@@ -331,6 +334,7 @@ void TDezCanvas::ResetToDefaults() {
   font_->SetSize(DefaultFontSize());
   transparency_ = 0;
   currentFont_ = nullptr;
+  currentFontLife_.reset();
   SetBackgroundColor(clWhite);
   SetBackgroundMode(cbmTransparent);
   SetTextAlign(ta_Left);

@@ -184,7 +184,8 @@ class TDezCanvas : public TObject {
   // The destination rectangle of the last BeginDraw.
   const TRect& Bounds() const { return bounds_; }
   // The chart font selected last with ApplyFont; never owned.
-  TDezFont* CurrentFont() const { return currentFont_; }
+  // The chart font applied last, or none once that font has been destroyed.
+  TDezFont* CurrentFont() const { return currentFontLife_.expired() ? nullptr : currentFont_; }
   // Percent applied to every font ApplyFont selects.
   double FontZoom() const { return fontZoom_; }
 
@@ -219,6 +220,7 @@ class TDezCanvas : public TObject {
   int transparency_ = 0;
   TRect bounds_{};
   TDezFont* currentFont_ = nullptr;
+  std::weak_ptr<const void> currentFontLife_;
   double fontZoom_ = 100;
 
   // Attributes used while no class-library canvas is attached.

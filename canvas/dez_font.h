@@ -53,6 +53,10 @@ class TDezFont : public TFont {
   const TDezCanvas* LastCanvas() const { return lastCanvas_; }
   void SetLastCanvas(const TDezCanvas* Canvas) { lastCanvas_ = Canvas; }
 
+  // Expires when the font is destroyed, so a canvas that still remembers
+  // the font as its current one can tell it is gone.
+  std::weak_ptr<const void> LifeToken() const { return life_; }
+
   // From a TDezFont: gradient, spacing, outline and shadow (created or
   // freed to match), then the class-library font's properties.
   void Assign(const TPersistent& Source) override;
@@ -65,6 +69,7 @@ class TDezFont : public TFont {
   TFontStyles factoryStyle_;
   TColor factoryColor_ = clBlack;
   const TDezCanvas* lastCanvas_ = nullptr;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 }  // namespace plotvane

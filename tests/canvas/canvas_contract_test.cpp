@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -227,6 +228,19 @@ TEST(TextExtent, ShadowSizesWidenBothWays) {
   EXPECT_EQ(canvas.TextHeight("Hello"), h + 2);
   // Multi-byte characters count once.
   EXPECT_EQ(TRecordingCanvas::Utf8Length("统计图"), 3);
+}
+
+TEST(TextExtent, AFontDestroyedAfterItsUseIsNoLongerRead) {
+  TRecordingCanvas canvas;
+  const int plain = canvas.TextWidth("Hello");
+  {
+    auto font = std::make_unique<TDezFont>();
+    font->Shadow().SetHorizSize(4);
+    canvas.ApplyFont(*font);
+    EXPECT_EQ(canvas.TextWidth("Hello"), plain + 4);
+  }
+  EXPECT_EQ(canvas.CurrentFont(), nullptr);
+  EXPECT_EQ(canvas.TextWidth("Hello"), plain);
 }
 
 TEST(ResetToDefaults, RestoresTheDocumentedState) {
