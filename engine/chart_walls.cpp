@@ -47,7 +47,7 @@ std::unique_ptr<TDezBlend> TCustomChartWall::BeginSideWall(int X, int Bottom) {
   if (Transparency() > 0) blend = canvas.BeginBlend(BoundsOfPoints(points), Transparency());
   if (HasVisibleGradient()) {
     try {
-      DrawGradientQuad(canvas, *GradientIfAny(), points);
+      GradientIfAny()->DrawQuad(canvas, points);
     } catch (...) {
       // The blend begun above is ended before the error goes on.
       if (blend) {

@@ -222,14 +222,14 @@ void TDezCustomShape::PaintRotated(const TRect& Rect, int Angle, int Z) {
         gradient_->Draw(canvas, Rect, 0);
         resetDepth.Finish();
       } else {
-        DrawGradientRounded(canvas, *gradient_, Rect, shapeStyle_ == fosRoundRectangle ? RoundCorner : 0);
+        gradient_->Draw(canvas, Rect, shapeStyle_ == fosRoundRectangle ? RoundCorner : 0);
       }
     } else {
       TFourPoints corners = RotatedRectCorners(Rect, Angle);
       if (canvas.RendersFull3D()) {
         for (TPoint& p : corners) p = canvas.ProjectTPoint(p, Z);
       }
-      DrawGradientQuad(canvas, *gradient_, corners);
+      gradient_->DrawQuad(canvas, corners);
     }
     // The body draws only its outline over the gradient.
     canvas.Brush().SetStyle(bsClear);

@@ -95,25 +95,4 @@ class TBlendSection {
   bool open_;
 };
 
-// Gradient fills clipped to a rounded rectangle or a four-cornered
-// polygon, with the clip removed on every path.
-inline void DrawGradientRounded(TDezCanvas& Canvas, const TCustomDezGradient& Gradient, const TRect& Rect,
-                                int RoundSize) {
-  TClipSection clip(Canvas);
-  if (RoundSize > 0) {
-    Canvas.ClipToRoundRect(Rect, RoundSize);
-    clip.Clipped();
-  }
-  Gradient.Draw(Canvas, Rect, 0);
-  clip.Finish();
-}
-
-inline void DrawGradientQuad(TDezCanvas& Canvas, const TCustomDezGradient& Gradient, const TFourPoints& Points) {
-  TClipSection clip(Canvas);
-  Canvas.ClipToPolygon(Points, 4);
-  clip.Clipped();
-  Gradient.Draw(Canvas, BoundsOfPoints(Points), 0);
-  clip.Finish();
-}
-
 }  // namespace plotvane
