@@ -16,6 +16,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # an independent image decoder for the tests
   libstb-dev
+  # an independent XML parser (xmllint) for the VML tests, and ready-built
+  # locales (a decimal comma) for the tests of locale-free number text
+  libxml2-utils locales-all
 )
 
 missing=()

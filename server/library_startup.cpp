@@ -7,6 +7,7 @@
 #include "canvas/DezConst.h"
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
+#include "server/DezVMLCanvas.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
@@ -19,7 +20,7 @@ constexpr UnitStep kUnitSteps[] = {
     {"panel unit", DezProcsInitialize, DezProcsFinalize},
     {"canvas unit", [] { DezCanvasInitialize(); }, DezCanvasFinalize},
     // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
-    // {"VML export", DezExportInitialize, DezExportFinalize},         server/DezExport.h
+    {"VML export", DezVMLCanvasInitialize, DezVMLCanvasFinalize},
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h

@@ -1,11 +1,13 @@
 // Draws a 320 x 240 chart panel into <out>/panel.bmp: a vertical blue
 // gradient behind everything, a bold title, a subtitle, a foot and a
 // sub-foot, and the plot area that the titles leave, shown as a translucent
-// white box.
+// white box. The same panel's VML elements go to <out>/panel.vml.
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "canvas/DezConst.h"
@@ -13,6 +15,7 @@
 #include "engine/DezProcs.h"
 #include "engine/chart_titles.h"
 #include "platform/picture/picture_formats.h"
+#include "server/DezVMLCanvas.h"
 
 namespace {
 
@@ -81,6 +84,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "panel.bmp";
     bitmap->SaveToFile(out.string());
     std::printf("%s\n", out.string().c_str());
+
+    const std::string vml = VmlElementsText(panel);
+    if (vml.empty()) throw std::runtime_error("no VML was written");
+    const std::filesystem::path vmlPath = std::filesystem::path(argv[1]) / "panel.vml";
+    std::ofstream(vmlPath, std::ios::binary) << vml;
+    std::printf("%s\n", vmlPath.string().c_str());
 
     DezCanvasFinalize();
     DezProcsFinalize();

@@ -1,0 +1,29 @@
+#include "platform/base/clipboard.h"
+
+#include <mutex>
+#include <utility>
+
+namespace plotvane::platform {
+
+namespace {
+
+std::mutex gClipboardMutex;
+
+std::string& ClipboardStore() {
+  static std::string text;
+  return text;
+}
+
+}  // namespace
+
+void SetClipboardText(std::string Text) {
+  std::lock_guard lock(gClipboardMutex);
+  ClipboardStore() = std::move(Text);
+}
+
+std::string ClipboardText() {
+  std::lock_guard lock(gClipboardMutex);
+  return ClipboardStore();
+}
+
+}  // namespace plotvane::platform
