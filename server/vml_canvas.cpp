@@ -211,6 +211,13 @@ void TVMLCanvas::Polyline(std::span<const TPoint> Points) {
 
 void TVMLCanvas::DrawQuadBuffer() { Polygon(QuadBuffer()); }
 
+void TVMLCanvas::ReleaseBuffer() {
+  const bool hooked = PenHooked();
+  UnhookPen();
+  TDezCanvas3D::ReleaseBuffer();
+  if (hooked) HookPen();
+}
+
 void TVMLCanvas::FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
                               int Balance) {
   (void)Balance;  // VML's sigma blend has no balance

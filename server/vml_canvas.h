@@ -96,6 +96,8 @@ class TVMLCanvas : public TDezCanvas3D {
 
   // ---- TDezCanvas3D ----
   void DrawQuadBuffer() override;
+  // The pen of a freed buffer is never left hooked.
+  void ReleaseBuffer() override;
 
   // ---- state ----
   TPoint CurrentPosition() const { return TPoint{currentX_, currentY_}; }

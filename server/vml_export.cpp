@@ -31,15 +31,12 @@ std::unique_ptr<TStringList> TVMLExportFormat::BuildVmlPage() {
   TCustomDezPanel* panel = Panel();
   if (!panel) throw EInvalidOperation("The VML format has no panel to export");
   FillSizeFromPanel();
-  panel->SetRepaintOnChange(false);
-  // The list outlives the canvas that writes into it.
-  auto page = std::make_unique<TStringList>();
   // Monochrome lives in the canvas; the VML canvas has none to give back.
   const bool monochrome = panel->Monochrome();
-  // The canvas draws on the panel's own drawing surface (text is measured
-  // there).
-  TCanvas& surface = panel->ControlCanvas();
+  // The list outlives the canvas that writes into it.
+  std::unique_ptr<TStringList> page;
   std::unique_ptr<TCanvas3D> previous;
+  panel->SetRepaintOnChange(false);
   TScopeExit restore([&] {
     if (previous) {
       panel->ReplaceCanvas(std::move(previous));  // frees the VML canvas
@@ -47,6 +44,10 @@ std::unique_ptr<TStringList> TVMLExportFormat::BuildVmlPage() {
     }
     panel->SetRepaintOnChange(true);
   });
+  page = std::make_unique<TStringList>();
+  // The canvas draws on the panel's own drawing surface (text is measured
+  // there).
+  TCanvas& surface = panel->ControlCanvas();
   previous = panel->ReplaceCanvas(std::make_unique<TVMLCanvas>(*page));
   if (!panel->HasParent()) panel->SetCanvasBuffered(true);
   TCanvas* target = panel->Canvas().TargetCanvas();

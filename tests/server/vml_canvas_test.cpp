@@ -357,6 +357,25 @@ TEST_F(VmlCanvasTest, PenCacheFollowsTheCanvasPenWhileDrawing) {
   EXPECT_EQ(canvas.CachedPenWidth(), 7);
 }
 
+TEST(VmlCanvas, BufferFreedWhileDrawingLeavesNoHookBehind) {
+  LibraryStartup();
+  {
+    TBitmap target(4, 4);
+    TStringList lines;
+    TVMLCanvas canvas(lines);
+    canvas.SetBuffered(true);
+    canvas.BeginDraw(&target.Canvas(), nullptr, clWhite, false, TRect{0, 0, 40, 30});
+    ASSERT_NE(canvas.Bitmap(), nullptr);
+    canvas.SetBuffered(false);  // frees the buffer whose pen was hooked
+    EXPECT_TRUE(canvas.PenHooked());
+    canvas.Pen().SetWidth(6);
+    EXPECT_EQ(canvas.CachedPenWidth(), 6);
+    canvas.EndDraw(&target.Canvas(), &target.Canvas(), TRect{0, 0, 40, 30});
+    EXPECT_FALSE(canvas.PenHooked());
+  }
+  LibraryShutdown();
+}
+
 TEST(VmlCanvas, CreationAndGroupLines) {
   LibraryStartup();
   {

@@ -131,6 +131,24 @@ TEST_F(VmlExportTest, FailedDrawingPutsTheCanvasBackAndPassesTheError) {
   EXPECT_TRUE(panel.Monochrome());
 }
 
+TEST_F(VmlExportTest, PanelTooLargeToDrawGivesNoText) {
+  TCanvas3D* own = &panel.Canvas();
+  panel.SetBounds(0, 0, 1 << 20, 1 << 20);
+  EXPECT_THROW(format.BuildVmlPage(), EOutOfResources);
+  EXPECT_EQ(&panel.Canvas(), own);
+  EXPECT_TRUE(panel.RepaintOnChange());
+  EXPECT_EQ(VmlElementsText(panel), "");
+}
+
+TEST_F(VmlExportTest, ParentedPanelDrawsUnbufferedToTheSameElements) {
+  const std::string alone = VmlElementsText(panel);
+  TCustomPanel host;
+  host.SetBounds(0, 0, 400, 250);
+  panel.SetParent(&host);
+  EXPECT_EQ(VmlElementsText(panel), alone);
+  panel.SetParent(nullptr);
+}
+
 TEST_F(VmlExportTest, CutKeepsTheElementsAlone) {
   EXPECT_EQ(CutVmlPage(nullptr), "");
   TStringList short70;
