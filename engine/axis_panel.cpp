@@ -4,6 +4,7 @@
 
 #include "engine/color_table.h"
 #include "engine/series_data.h"
+#include "platform/base/float_format.h"
 
 namespace plotvane {
 
@@ -70,6 +71,52 @@ void TCustomAxisPanel::RefreshSeriesData(TChartSeries* Series) { (void)Series; }
 
 bool TCustomAxisPanel::AxisIsHorizontal(const TChartAxis& Axis) const {
   return &Axis == BottomAxis() || &Axis == TopAxis();
+}
+
+int TCustomAxisPanel::AxisValueToPixel(const TChartAxis& Axis, double Value) const {
+  (void)Axis;
+  (void)Value;
+  return 0;
+}
+
+double TCustomAxisPanel::AxisPixelToValue(const TChartAxis& Axis, int Pixel) const {
+  (void)Axis;
+  (void)Pixel;
+  return 0;
+}
+
+bool TCustomAxisPanel::AxisInverted(const TChartAxis& Axis) const {
+  (void)Axis;
+  return false;
+}
+
+std::string TCustomAxisPanel::AxisFormatLabelValue(TChartAxis& Axis, double Value) const {
+  (void)Axis;
+  return FormatFloat("#,##0.###", Value);
+}
+
+double TCustomAxisPanel::CalcSeriesMinMax(const TChartAxis& Axis, bool IsMinimum, bool IsHorizontal) const {
+  (void)Axis;
+  (void)IsMinimum;
+  (void)IsHorizontal;
+  return 0;
+}
+
+void TCustomAxisPanel::PaintLegendSymbol(const TRect& Rect) {
+  TCanvas3D& canvas = Canvas();
+  canvas.DrawRectangle(Rect);
+  if (canvas.Brush().Color() != legendColor_) return;
+  const TColor penColor = canvas.Pen().Color();
+  if (canvas.Brush().Color() == 0) canvas.Pen().SetColor(0xFFFFFF);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.DrawRectangle(Rect);
+  canvas.Pen().SetColor(penColor);
+}
+
+std::string TCustomAxisPanel::GetLegendText(TChartSeries& Series, int ValueIndex) const {
+  (void)Series;
+  (void)ValueIndex;
+  return {};
 }
 
 void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* Series, TDezSeriesEventKind Kind) {

@@ -13,6 +13,7 @@
 // it; a series that is freed leaves its chart first, and a chart that is
 // freed first detaches the series it still holds.
 
+#include <string>
 #include <vector>
 
 #include "engine/panel_events.h"
@@ -88,12 +89,56 @@ class TCustomAxisPanel : public TCustomDezPanelExtended {
   // horizontally (the axis' own Horizontal); here the bottom and top axes.
   virtual bool AxisIsHorizontal(const TChartAxis& Axis) const;
 
+  // Filled later (the axes): the axis' value-to-pixel conversion and back,
+  // its Inverted flag and its label text for a value. Here an axis maps
+  // everything to pixel 0 and back to 0, is not inverted, and writes
+  // values in the default axis format.
+  virtual int AxisValueToPixel(const TChartAxis& Axis, double Value) const;
+  virtual double AxisPixelToValue(const TChartAxis& Axis, int Pixel) const;
+  virtual bool AxisInverted(const TChartAxis& Axis) const;
+  virtual std::string AxisFormatLabelValue(TChartAxis& Axis, double Value) const;
+  // Filled later (the axis ranges): the smallest (IsMinimum) or largest
+  // value of the series on the axis; 0 here.
+  virtual double CalcSeriesMinMax(const TChartAxis& Axis, bool IsMinimum, bool IsHorizontal) const;
+
+  // ---- drawing state of the series ----
+  // Filled later (the drawing sequence): the view is turned so that points
+  // and depth slots are drawn backwards. Never here.
+  virtual bool ReversedView() const { return false; }
+  // The highest depth slot in use; the series raise it while they take
+  // their slots. The drawing sequence resets it before each drawing.
+  int LastDepthSlot() const { return lastDepthSlot_; }
+  void SetLastDepthSlot(int Value) { lastDepthSlot_ = Value; }
+  // Filled later (3D sizes): pixels of depth of one depth slot; 0 here.
+  virtual int SeriesDepth() const { return 0; }
+  // Filled later (paging): points per page (0: no paging) and the page
+  // shown.
+  virtual int MaxPointsPerPage() const { return 0; }
+  virtual int Page() const { return 1; }
+
+  // ---- legend ----
+  // The legend's colour, stored by the legend when it draws; clDefault
+  // until then.
+  TColor LegendColor() const { return legendColor_; }
+  void SetLegendColor(TColor Value) { legendColor_ = Value; }
+  // Filled later (the legend): the pen legend symbols are outlined with,
+  // or none to keep the series' pen. None here.
+  virtual const TChartPen* LegendSymbolPen() const { return nullptr; }
+  // A plain legend symbol in Rect with the canvas' brush and pen; a symbol
+  // in the legend's own colour is outlined again without fill (white on a
+  // black symbol) so that it shows.
+  virtual void PaintLegendSymbol(const TRect& Rect);
+  // Filled later (the chart class): the legend text of a point. Empty here.
+  virtual std::string GetLegendText(TChartSeries& Series, int ValueIndex) const;
+
   // ---- events ----
   // Broadcasts a TDezSeriesEvent of that kind to the panel's listeners.
   void BroadcastSeriesEvent(TCustomChartSeries* Series, TDezSeriesEventKind Kind);
 
  private:
   std::vector<TChartSeries*> seriesList_;
+  int lastDepthSlot_ = 0;
+  TColor legendColor_ = clDefault;
 };
 
 }  // namespace plotvane

@@ -9,6 +9,7 @@
 // Labels (when any point has a label) and entry i of Colors (when any point
 // has its own colour).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,17 +18,69 @@
 #include "engine/chart_element.h"
 #include "engine/labels_list.h"
 #include "engine/value_list.h"
+#include "platform/base/random.h"
 
 namespace plotvane {
 
 class TChartAxis;
 class TCustomAxisPanel;
+class TSeriesMarkPosition;
+class TStream;
 
 enum THorizAxis : int { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
 enum TVertAxis : int { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
 
 // Kinds of change a series reports to the series it feeds.
 enum TLinkedSeriesChange : int { lscCleared = 0, lscInserted = 1, lscDeleted = 2, lscReload = 3, lscModified = 4 };
+
+// Which texts a legend item shows.
+enum TLegendTextStyle : int {
+  ltsPlain,
+  ltsLeftValue,
+  ltsRightValue,
+  ltsLeftPercent,
+  ltsRightPercent,
+  ltsXValue,
+  ltsValue,
+  ltsPercent,
+  ltsXAndValue,
+  ltsXAndPercent,
+};
+
+// Which text a point's mark shows.
+enum TSeriesMarksStyle : int {
+  smsValue,
+  smsPercent,
+  smsLabel,
+  smsLabelPercent,
+  smsLabelValue,
+  smsLegend,
+  smsPercentTotal,
+  smsLabelPercentTotal,
+  smsXValue,
+  smsXY,
+};
+
+// One stored mark position of the "Data" stream property, field by field.
+struct TStoredMarkPosition {
+  std::int32_t ArrowFromX = 0;
+  std::int32_t ArrowFromY = 0;
+  bool ArrowFixed = false;
+  std::int32_t ArrowToX = 0;
+  std::int32_t ArrowToY = 0;
+  bool Custom = false;
+  std::int32_t Height = 0;
+  std::int32_t LeftTopX = 0;
+  std::int32_t LeftTopY = 0;
+  std::int32_t Width = 0;
+};
+
+// Sample values fill series only when this is set (nothing sets it) or in
+// a designer (never in this system).
+inline constexpr bool RandomSamplesAtRunTime = false;
+
+// Receives the names of a series class's gallery styles.
+using TGalleryStyleAdder = std::function<void(const std::string& Name)>;
 
 // Bits of RecalcOptions: which changes linked series follow.
 inline constexpr int RecalcOnDelete = 1;
@@ -124,6 +177,109 @@ class TChartSeries : public TCustomChartSeries {
   virtual void RemovedFromChart();
   // Exchanges two points in every value list, Colors and Labels.
   virtual void SwapPoints(int Index1, int Index2);
+
+  // ---- virtual operations (drawing side) ----
+  // The points to draw: all of them, or those whose positions lie within
+  // the chart rectangle on the position axis (keeping the first beyond the
+  // end edge with IncludeOuterPoint). -1..-1 without points.
+  virtual void CalcVisibleRange();
+  // The series' depth slot: a new slot of the chart in 3D when ZOrder is
+  // automatic, 0 in 2D; an explicit ZOrder raises the chart's last slot.
+  virtual void CalcZOrder();
+  // StartZ, EndZ and MiddleZ from the slot and the chart's per-series depth.
+  virtual void CalcZPositions();
+  // Reports "Normal", the one style of the base class.
+  virtual void ListGalleryStyles(const TGalleryStyleAdder& Adder) const;
+  virtual void DoAfterDrawValues();
+  virtual void DoBeforeDrawValues();
+  // DrawValue for every visible point, in drawing direction.
+  virtual void DrawVisibleValues();
+  // A plain legend symbol painted by the chart.
+  virtual void PaintLegendShape(int ValueIndex, const TRect& Rect);
+  // Hook: the marks draw the mark of a point in its PointColor. No marks
+  // yet, so nothing is drawn.
+  virtual void DrawPointMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition* Position);
+  // Each series class draws its point; nothing here.
+  virtual void DrawValue(int ValueIndex) { (void)ValueIndex; }
+  // Another active series of the chart is in the same depth slot.
+  virtual bool SharesZOrder() const;
+  // Series classes may change the legend symbol's background and brush.
+  virtual void PrepareLegendBrush(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {
+    (void)ValueIndex, (void)BackColor, (void)BrushStyle;
+  }
+  virtual void ApplyGalleryStyle(int Index) { (void)Index; }
+  virtual int LegendItemCount() const { return Count(); }
+  virtual int LegendItemToValueIndex(int Item) const { return Item; }
+  virtual TColor LegendItemColor(int Index) const { return PointColor(Index); }
+  virtual std::string GetLegendItemText(int Item, TLegendTextStyle TextStyle) const;
+  virtual double GetMaxX() const { return xValues_->MaxValue(); }
+  virtual double GetMaxY() const { return yValues_->MaxValue(); }
+  virtual double GetMaxZ() const { return EffectiveZOrder(); }
+  virtual double GetMinX() const { return xValues_->MinValue(); }
+  virtual double GetMinY() const { return yValues_->MinValue(); }
+  virtual double GetMinZ() const { return EffectiveZOrder(); }
+  // Pixel positions of a point on the series' axes (0 without the axis).
+  virtual int XScreenPos(int ValueIndex) const { return CalcXPos(xValues_->Value(ValueIndex)); }
+  virtual int YScreenPos(int ValueIndex) const { return CalcYPos(yValues_->Value(ValueIndex)); }
+  // The point under a pixel; -1 here (series classes hit-test their shapes).
+  virtual int PointIndexAt(int X, int Y) const {
+    (void)X, (void)Y;
+    return -1;
+  }
+  // Points are drawn first to last (else last to first).
+  virtual bool DrawForward() const;
+  // Series of one depth slot are drawn in list order at point ValueIndex.
+  virtual bool DrawSeriesForward(int ValueIndex) const;
+  // The legend symbol of point Index, or of the whole series for -1.
+  virtual void DrawLegendSymbol(int Index, const TRect& Rect);
+
+  // ---- sample values ----
+  // Count random points (see SampleRange); OnlyMain appends with Add.
+  virtual void AddRandomValues(int Count, bool OnlyMain);
+  // Empties the series and fills it with Count random points (0: the
+  // default count); a negative count raises ChartException.
+  virtual void FillRandomSamples(int Count);
+  virtual int DefaultSampleCount() const { return 25; }
+  // Sorts by the main values when they are ordered, then numbers the
+  // positions unless they come from a source.
+  virtual void SortValuesByOrder();
+  // A small preview look with four sample points.
+  virtual void PrepareForGallery(bool Enabled);
+  // Only when RandomSamplesAtRunTime is set: never in this system.
+  bool AllowsRandomSamples() const { return RandomSamplesAtRunTime; }
+
+  // ---- stored data ----
+  // Writes the "Data" stream property (flags, count, the points).
+  virtual void SaveValuesToStream(TStream& Stream) const;
+  // Reads a "Data" stream property: the series is refilled with its points.
+  // Data that is cut short or inconsistent raises EReadError and leaves the
+  // series as it was.
+  void ReadValuesFromStream(TStream& Stream);
+  // "Data" is stored with ForceSaveData, or with ManualData unless
+  // DontSaveData.
+  bool IsDataStored() const { return forceSaveData_ || (manualData_ && !dontSaveData_); }
+  bool IsIdentifierStored() const { return !Identifier().empty(); }
+  bool IsStyleStored() const { return Style() != 0; }
+
+  // ---- drawing helpers ----
+  // FirstVisibleIndex when DrawForward, else LastVisibleIndex.
+  int FirstIndexInDrawOrder() const { return DrawForward() ? firstVisibleIndex_ : lastVisibleIndex_; }
+  // The points of the chart's current page; -1, -1 without points.
+  void CalcPageRange(int& First, int& Last) const;
+  // ZOrder, or AutoZOrder when ZOrder is automatic.
+  int EffectiveZOrder() const { return zOrder_ == -1 ? autoZOrder_ : zOrder_; }
+  // Active and no active series before it in the chart shares its slot.
+  bool IsFirstOfZOrder() const;
+  // A value as a pixel on the horizontal / vertical axis; 0 without it.
+  int CalcXPos(double Value) const;
+  int CalcYPos(double Value) const;
+  // CalcYPos for vertical series, CalcXPos for horizontal ones.
+  int CalcMainPos(double Value) const { return mainIsY_ ? CalcYPos(Value) : CalcXPos(Value); }
+  // The text of a point's mark, by the marks' style; OnGetMarkText last.
+  std::string GetMarkText(int ValueIndex);
+  // PercentFormat applied to the point's share of TotalAbs (100 when that
+  // is 0); WithTotal adds " of " and the total.
+  std::string PercentText(int ValueIndex, bool WithTotal) const;
 
   // ---- points ----
   int Count() const { return xValues_->Count(); }
@@ -278,6 +434,26 @@ class TChartSeries : public TCustomChartSeries {
   virtual void MarksCleared() {}
   // The marks take the new chart as their panel.
   virtual void MarksChartChanged() {}
+  // The marks' text style (smsLabel by default) and MultiLine switch.
+  virtual TSeriesMarksStyle MarksStyle() const { return smsLabel; }
+  virtual bool MarksMultiLine() const { return false; }
+  // The point's own mark text (its lines joined by CR LF), when it has one.
+  virtual bool MarksItemText(int ValueIndex, std::string& Text) const {
+    (void)ValueIndex, (void)Text;
+    return false;
+  }
+  // The marks are drawn at this depth.
+  virtual void SetMarksZPosition(int Z) { (void)Z; }
+  // The preview look: hidden, font size 7, callout length 4, every 2nd.
+  virtual void MarksPrepareForGallery() {}
+  // Stored mark positions: whether some is custom, one position by point,
+  // and a position read back (appended).
+  virtual bool MarksHasCustomPositions() const { return false; }
+  virtual TStoredMarkPosition MarksStoredPosition(int ValueIndex) const {
+    (void)ValueIndex;
+    return {};
+  }
+  virtual void MarksAddStoredPosition(const TStoredMarkPosition& Position) { (void)Position; }
   // ---- hooks for data sources and functions (none yet) ----
   // The series stops feeding on its sources.
   virtual void UnlinkFromSources() {}
@@ -286,6 +462,18 @@ class TChartSeries : public TCustomChartSeries {
 
  private:
   void RepaintIfActive();
+  // Position start and step, smallest value and value span of sample
+  // points.
+  struct TSampleRange {
+    double Position, Step, Value, Span;
+  };
+  TSampleRange SampleRange(int Count) const;
+  // The text of a value in ValueFormat; DateTime lists as date and time.
+  std::string ValueText(const TChartValueList& List, int ValueIndex, bool AllowDateTime) const;
+  // The X text of a point: the horizontal axis' label text, else
+  // ValueFormat.
+  std::string XText(const TChartValueList& List, int ValueIndex) const;
+  TChartAxis* PositionAxis() const { return mainIsY_ ? horizAxisObject_ : vertAxisObject_; }
 
   TColor seriesColorValue_ = clDefault;
   bool colorEachPoint_ = false;
@@ -326,6 +514,14 @@ class TChartSeries : public TCustomChartSeries {
   TChartValueList* mainValues_ = nullptr;
   TChartValueList* positionValues_ = nullptr;
   bool mainIsY_ = true;
+  RandomGenerator random_;
 };
+
+// The flags of a series' stored data: positions other than 0, 1, 2 ...
+// (looking at the first 10,001), own colours other than the series colour
+// (the first 10,001 points), labels (the first 101).
+bool HasXValues(const TChartSeries& Series);
+bool HasColors(const TChartSeries& Series);
+bool HasLabels(const TChartSeries& Series);
 
 }  // namespace plotvane

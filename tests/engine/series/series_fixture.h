@@ -12,6 +12,7 @@
 #include "engine/color_table.h"
 #include "engine/exceptions.h"
 #include "engine/panel_unit.h"
+#include "engine/text_helpers.h"
 #include "tests/support/recording_canvas.h"
 
 namespace plotvane::testing {
