@@ -379,9 +379,9 @@ TEST_F(SeriesDataTest, SortMovesWholePoints) {
 }
 
 TEST_F(SeriesDataTest, ClearFreesColoursAndResetsTheVisibleRange) {
+  int cleared = 0;  // outlives the series: freeing it clears it once more
   TChartSeries s;
   s.Add(1, "x", 0x0000FF);
-  int cleared = 0;
   s.OnClearValues = [&](TChartSeries* sender) {
     EXPECT_EQ(sender, &s);
     ++cleared;
