@@ -1,0 +1,61 @@
+#pragma once
+// Series tests run with the message table and the panel unit started (the
+// list names, formats and default colours come from them) and offer a chart
+// that records the series events it broadcasts.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "canvas/DezConst.h"
+#include "engine/DezEngine.h"
+#include "engine/color_table.h"
+#include "engine/exceptions.h"
+#include "engine/panel_unit.h"
+#include "engine/text_helpers.h"
+#include "tests/support/recording_canvas.h"
+
+namespace plotvane::testing {
+
+class TSeriesEventLog : public IPanelListener {
+ public:
+  struct Entry {
+    TDezSeriesEventKind kind;
+    TCustomChartSeries* series;
+    bool operator==(const Entry&) const = default;
+  };
+  void HandleEvent(TDezEvent& Event) override {
+    if (auto* e = dynamic_cast<TDezSeriesEvent*>(&Event)) entries.push_back({e->Event, e->Series});
+  }
+  std::vector<TDezSeriesEventKind> Kinds() const {
+    std::vector<TDezSeriesEventKind> kinds;
+    for (const Entry& e : entries) kinds.push_back(e.kind);
+    return kinds;
+  }
+  std::vector<Entry> entries;
+};
+
+// A chart drawing through the recording canvas, with an event log.
+class TTestChart : public TCustomAxisPanel {
+ public:
+  TTestChart() {
+    ReplaceCanvas(std::make_unique<TRecordingCanvas>());
+    Listeners().Add(&log);
+  }
+  ~TTestChart() override { Listeners().Remove(&log); }
+  TSeriesEventLog log;
+};
+
+class SeriesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    DezConstInitialize();
+    DezProcsInitialize();
+  }
+  static void TearDownTestSuite() {
+    DezProcsFinalize();
+    DezConstFinalize();
+  }
+};
+
+}  // namespace plotvane::testing
