@@ -24,14 +24,21 @@ void SplitText(std::string_view text, std::string_view separator, std::vector<st
 
 std::string TextOutEntry(int x, int y, std::string_view text, int fontSize, std::string_view fontName,
                          int fontStyle, std::string_view fontColor, std::string_view fontBgColor) {
-  std::string entry;
-  const std::string_view fields[] = {
-      IntToStr(x), IntToStr(y), text, IntToStr(fontSize), fontName, IntToStr(fontStyle), fontColor,
-      fontBgColor.empty() ? TextOutTransparent : fontBgColor};
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    if (i > 0) entry += TextOutFieldSeparator;
-    entry += fields[i];
-  }
+  std::string entry = IntToStr(x);
+  entry += TextOutFieldSeparator;
+  entry += IntToStr(y);
+  entry += TextOutFieldSeparator;
+  entry += text;
+  entry += TextOutFieldSeparator;
+  entry += IntToStr(fontSize);
+  entry += TextOutFieldSeparator;
+  entry += fontName;
+  entry += TextOutFieldSeparator;
+  entry += IntToStr(fontStyle);
+  entry += TextOutFieldSeparator;
+  entry += fontColor;
+  entry += TextOutFieldSeparator;
+  entry += fontBgColor.empty() ? TextOutTransparent : fontBgColor;
   return entry;
 }
 
