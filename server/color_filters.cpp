@@ -13,8 +13,14 @@ namespace plotvane {
 
 namespace {
 
-// Nearest integer, halves to even.
-inline int Rnd(double x) { return static_cast<int>(std::nearbyint(x)); }
+// Nearest integer, halves to even. Adding and taking away 1.5 x 2^52 leaves
+// exactly that in double arithmetic for |x| < 2^51 (the values here stay
+// within +-1000), without the library call of nearbyint.
+inline int Rnd(double x) {
+  constexpr double kShift = 6755399441055744.0;
+  const double shifted = x + kShift;
+  return static_cast<int>(shifted - kShift);
+}
 
 // Hue ramp: 255 over 60 degrees.
 constexpr double kHueRampStep = 4.25;
@@ -141,11 +147,9 @@ void MakeGray(TBitmap& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     TBitmapPixel* row = bitmap.ScanLine(y);
     for (int x = 0; x < width; ++x) {
-      TBitmapPixel& p = row[x];
-      const std::uint8_t v = static_cast<std::uint8_t>((p.B * kGreyBlue + p.G * kGreyGreen + p.R * kGreyRed) >> 8);
-      p.B = v;
-      p.G = v;
-      p.R = v;
+      const TBitmapPixel p = row[x];
+      const auto v = static_cast<std::uint8_t>((p.B * kGreyBlue + p.G * kGreyGreen + p.R * kGreyRed) >> 8);
+      row[x] = TBitmapPixel{v, v, v, p.Unused};
     }
   }
 }
