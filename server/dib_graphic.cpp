@@ -116,8 +116,8 @@ std::unique_ptr<TDibGraphic::Image> TDibGraphic::MakeImage(int width, int height
   if (DibKindHasPalette(kind)) {
     image->Palette = palette ? *palette : DefaultPalette(kind);
     image->Palette.Version = DibPaletteVersion;
-    // A palette holds 1 to 256 entries.
-    image->Palette.Count = std::clamp<std::uint16_t>(image->Palette.Count, 1, 256);
+    // A palette holds 1 to 2^bits entries.
+    image->Palette.Count = std::clamp<std::uint16_t>(image->Palette.Count, 1, static_cast<std::uint16_t>(1u << bits));
     h.ColorsUsed = image->Palette.Count;
     for (std::size_t i = 0; i < image->Palette.Count; ++i) {
       const TDibPaletteEntry& e = image->Palette.Entries[i];
