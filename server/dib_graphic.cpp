@@ -32,12 +32,13 @@ class TByteReadStream : public TStream {
     return n;
   }
   std::size_t Write(const void*, std::size_t) override { return 0; }
+  // Positions stay within the bytes; no offset can overflow.
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
-    std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? static_cast<std::int64_t>(position_)
-                                                                         : static_cast<std::int64_t>(size_);
-    std::int64_t target = offset < 0 ? base + std::max(offset, -base) : base + std::min<std::int64_t>(offset, static_cast<std::int64_t>(size_) - base);
-    position_ = static_cast<std::size_t>(std::clamp<std::int64_t>(target, 0, static_cast<std::int64_t>(size_)));
-    return static_cast<std::int64_t>(position_);
+    const std::int64_t size = static_cast<std::int64_t>(size_);
+    const std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? static_cast<std::int64_t>(position_) : size;
+    const std::int64_t target = offset > size - base ? size : offset < -base ? 0 : base + offset;
+    position_ = static_cast<std::size_t>(target);
+    return target;
   }
   std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
   void SetSize(std::int64_t) override { throw EStreamError("The stream is read-only"); }

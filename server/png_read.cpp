@@ -37,6 +37,17 @@ TDibImageKind KindOf(int bitDepth, int colorType) {
   }
 }
 
+// The file's palette (after libpng's changes for gamma and background).
+TDibPalette PngPaletteToLog(const pv_png_header& header) {
+  TDibPalette palette;
+  palette.Version = DibPaletteVersion;
+  palette.Count = static_cast<std::uint16_t>(std::clamp(header.palette_count, 1, 256));
+  for (std::size_t i = 0; i < palette.Count; ++i) {
+    palette.Entries[i] = TDibPaletteEntry{header.palette[i].red, header.palette[i].green, header.palette[i].blue, 0};
+  }
+  return palette;
+}
+
 // The value of 2-bit pixel x of a row, most significant pair first.
 inline int Get2BitPixel(const std::uint8_t* row, int x) { return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3; }
 
@@ -87,13 +98,7 @@ struct TPngGraphic::ReadContext {
     if (deliveredBits != expectedBits) throw EPNGError("Unsupported PNG pixel layout");
     TDibPalette palette;
     const bool ownPalette = header.color_type == PV_PNG_PALETTE;
-    if (ownPalette) {
-      palette.Version = DibPaletteVersion;
-      palette.Count = static_cast<std::uint16_t>(std::clamp(header.palette_count, 1, 256));
-      for (std::size_t i = 0; i < palette.Count; ++i) {
-        palette.Entries[i] = TDibPaletteEntry{header.palette[i].red, header.palette[i].green, header.palette[i].blue, 0};
-      }
-    }
+    if (ownPalette) palette = PngPaletteToLog(header);
     Picture = MakeImage(static_cast<int>(header.width), static_cast<int>(header.height), kind,
                         ownPalette ? &palette : nullptr, header.x_dpi, header.y_dpi);
     Height = static_cast<int>(header.height);

@@ -22,6 +22,15 @@ unsigned long PixelsPerMetre(int dpi) {
   return v <= 0 ? 0UL : static_cast<unsigned long>(std::min<std::int64_t>(v, 0x7FFFFFFF));
 }
 
+// The palette's entries as PLTE holds them; answers their count.
+int LogPaletteToPng(const TDibPalette& palette, std::array<pv_png_color, 256>& plte) {
+  const std::size_t count = std::min<std::size_t>(palette.Count, plte.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    plte[i] = pv_png_color{palette.Entries[i].Red, palette.Entries[i].Green, palette.Entries[i].Blue};
+  }
+  return static_cast<int>(count);
+}
+
 pv_png_color ColorOf(std::uint32_t rgb) {
   return pv_png_color{static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
                       static_cast<unsigned char>(rgb)};
@@ -82,11 +91,8 @@ void TPngGraphic::SaveToStream(TStream& stream) const {
   const TDibPalette& palette = Palette();
   std::array<pv_png_color, 256> plte{};
   if (colorType == PV_PNG_PALETTE) {
-    for (std::size_t i = 0; i < palette.Count && i < plte.size(); ++i) {
-      plte[i] = pv_png_color{palette.Entries[i].Red, palette.Entries[i].Green, palette.Entries[i].Blue};
-    }
     options.palette = plte.data();
-    options.palette_count = palette.Count;
+    options.palette_count = LogPaletteToPng(palette, plte);
   }
   options.x_pixels_per_metre = PixelsPerMetre(GetXDpi());
   options.y_pixels_per_metre = PixelsPerMetre(GetYDpi());

@@ -1,6 +1,6 @@
 /*
  * PNG encoding and decoding through libpng. libpng's errors come to
- * pv_png_error, which keeps the message and jumps back to the entry point
+ * PngErrorHandler, which keeps the message and jumps back to the entry point
  * of this file (setjmp/longjmp, C frames only); the entry point destroys
  * libpng's structures and returns the message. Warnings are ignored: the
  * component has no one to show them to.
@@ -36,27 +36,27 @@ static void pv_copy_message(char* to, const char* from) {
   to[n] = '\0';
 }
 
-static void pv_png_error(png_structp png, png_const_charp text) {
+static void PngErrorHandler(png_structp png, png_const_charp text) {
   pv_png_state* state = (pv_png_state*)png_get_error_ptr(png);
   if (state) pv_copy_message(state->message, text && *text ? text : "PNG error");
   png_longjmp(png, 1);
 }
 
-static void pv_png_warning(png_structp png, png_const_charp text) {
+static void PngWarningHandler(png_structp png, png_const_charp text) {
   (void)png;
   (void)text;
 }
 
 /* ------------------------------------------------------------------ write */
 
-static void pv_write_data(png_structp png, png_bytep data, size_t size) {
+static void PngWriteData(png_structp png, png_bytep data, size_t size) {
   pv_png_state* state = (pv_png_state*)png_get_io_ptr(png);
   if (state->writer->write(state->writer->context, data, size) != 0) png_error(png, "Stream write error");
 }
 
-static void pv_flush(png_structp png) { (void)png; }
+static void PngFlush(png_structp png) { (void)png; }
 
-static void pv_write_rows(pv_png_state* state, const pv_png_write_options* options, int passes) {
+static void WritePngRows(pv_png_state* state, const pv_png_write_options* options, int passes) {
   int pass, y;
   for (pass = 0; pass < passes; ++pass) {
     for (y = 0; y < (int)options->height; ++y) {
@@ -76,7 +76,7 @@ int pv_png_encode(const pv_png_write_options* options, const pv_png_writer* writ
     return 1;
   }
   state->writer = writer;
-  state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, pv_png_error, pv_png_warning);
+  state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, PngErrorHandler, PngWarningHandler);
   if (!state->png) {
     pv_copy_message(message, "png_create_write_struct failed");
     free(state);
@@ -96,7 +96,7 @@ int pv_png_encode(const pv_png_write_options* options, const pv_png_writer* writ
     return 1;
   }
 
-  png_set_write_fn(state->png, state, pv_write_data, pv_flush);
+  png_set_write_fn(state->png, state, PngWriteData, PngFlush);
   png_set_IHDR(state->png, state->info, options->width, options->height, options->bit_depth, options->color_type,
                options->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -147,7 +147,7 @@ int pv_png_encode(const pv_png_write_options* options, const pv_png_writer* writ
   if (options->compression_level >= 0) png_set_compression_level(state->png, options->compression_level);
   png_write_info(state->png, state->info);
   if (options->bgr) png_set_bgr(state->png);
-  pv_write_rows(state, options, options->interlaced ? png_set_interlace_handling(state->png) : 1);
+  WritePngRows(state, options, options->interlaced ? png_set_interlace_handling(state->png) : 1);
   png_write_end(state->png, state->info);
   png_destroy_write_struct(&state->png, &state->info);
   free(state);
@@ -156,7 +156,7 @@ int pv_png_encode(const pv_png_write_options* options, const pv_png_writer* writ
 
 /* ------------------------------------------------------------------- read */
 
-static void pv_read_data(png_structp png, png_bytep data, size_t size) {
+static void PngReadData(png_structp png, png_bytep data, size_t size) {
   pv_png_state* state = (pv_png_state*)png_get_io_ptr(png);
   if (state->reader->read(state->reader->context, data, size) != size) png_error(png, "PNG file is truncated");
 }
@@ -290,6 +290,18 @@ static void pv_prepare_read(pv_png_state* state, const pv_png_read_options* opti
   header->output_row_bytes = png_get_rowbytes(png, info);
 }
 
+/* Every row of every pass, from the top, into the places the reader gives. */
+static void ReadPngRows(pv_png_state* state, const pv_png_header* header) {
+  int pass, y;
+  for (pass = 0; pass < header->passes; ++pass) {
+    for (y = 0; y < (int)header->height; ++y) {
+      unsigned char* row = state->reader->row(state->reader->context, pass, y);
+      if (!row) png_error(state->png, "The image could not be stored");
+      png_read_row(state->png, row, NULL);
+    }
+  }
+}
+
 int pv_png_decode(const pv_png_read_options* options, const pv_png_reader* reader,
                   char message[PV_PNG_MESSAGE_SIZE]) {
   pv_png_state* state = (pv_png_state*)calloc(1, sizeof(pv_png_state));
@@ -302,7 +314,7 @@ int pv_png_decode(const pv_png_read_options* options, const pv_png_reader* reade
     return 1;
   }
   state->reader = reader;
-  state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, pv_png_error, pv_png_warning);
+  state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, PngErrorHandler, PngWarningHandler);
   if (!state->png) {
     pv_copy_message(message, "png_create_read_struct failed");
     free(state);
@@ -325,7 +337,7 @@ int pv_png_decode(const pv_png_read_options* options, const pv_png_reader* reade
     return 1;
   }
 
-  png_set_read_fn(state->png, state, pv_read_data);
+  png_set_read_fn(state->png, state, PngReadData);
   png_set_sig_bytes(state->png, 8);
   png_set_user_limits(state->png, (png_uint_32)options->max_width, (png_uint_32)options->max_height);
   png_set_chunk_cache_max(state->png, PV_CHUNK_CACHE_MAX);
@@ -333,16 +345,7 @@ int pv_png_decode(const pv_png_read_options* options, const pv_png_reader* reade
   png_read_info(state->png, state->info);
   pv_prepare_read(state, options, header);
   if (reader->begin(reader->context, header) != 0) png_error(state->png, "No room for the image");
-  {
-    int pass, y;
-    for (pass = 0; pass < header->passes; ++pass) {
-      for (y = 0; y < (int)header->height; ++y) {
-        unsigned char* row = reader->row(reader->context, pass, y);
-        if (!row) png_error(state->png, "The image could not be stored");
-        png_read_row(state->png, row, NULL);
-      }
-    }
-  }
+  ReadPngRows(state, header);
   png_destroy_read_struct(&state->png, &state->info, NULL);
   free(state);
   free(header);
