@@ -26,8 +26,8 @@ namespace {
 // A picture of the given layout whose samples run through the whole range
 // of the depth in an uneven pattern; alpha (when there is one) is full or
 // none in a checkerboard.
-PngSpec Pattern(int bitDepth, int colorType, bool interlaced, std::uint32_t w = 13, std::uint32_t h = 11) {
-  PngSpec s;
+PngPicture Pattern(int bitDepth, int colorType, bool interlaced, std::uint32_t w = 13, std::uint32_t h = 11) {
+  PngPicture s;
   s.Width = w;
   s.Height = h;
   s.BitDepth = bitDepth;
@@ -61,7 +61,7 @@ std::unique_ptr<TPngGraphic> Load(const std::vector<std::uint8_t>& file) {
 
 // The colour a file's pixel must read as, or -1 when the test does not
 // know it (never here).
-std::uint32_t Expected(const PngSpec& s, std::uint32_t x, std::uint32_t y, std::uint32_t background) {
+std::uint32_t Expected(const PngPicture& s, std::uint32_t x, std::uint32_t y, std::uint32_t background) {
   auto eight = [&](int c) -> std::uint8_t {
     const std::uint16_t v = s.Sample(x, y, c);
     return static_cast<std::uint8_t>(s.BitDepth == 16 ? v >> 8 : v);
@@ -92,11 +92,11 @@ TEST(PngRead, EveryColourTypeAndDepthReadsPixelByPixel) {
                {16, 4, ifShades256}, {8, 6, ifColor24},  {16, 6, ifColor24}};
   for (const auto& c : cases) {
     for (bool interlaced : {false, true}) {
-      const PngSpec spec = Pattern(c.depth, c.colorType, interlaced);
+      const PngPicture layout = Pattern(c.depth, c.colorType, interlaced);
       const std::string what = "depth " + std::to_string(c.depth) + " type " + std::to_string(c.colorType) +
                                (interlaced ? " interlaced" : "");
       TPngGraphic png;
-      const std::vector<std::uint8_t> file = BuildPng(spec);
+      const std::vector<std::uint8_t> file = BuildPng(layout);
       ASSERT_NO_THROW(png.LoadFromBytes(file.data(), file.size())) << what;
       ASSERT_EQ(png.Width(), 13) << what;
       ASSERT_EQ(png.Height(), 11) << what;
@@ -105,10 +105,10 @@ TEST(PngRead, EveryColourTypeAndDepthReadsPixelByPixel) {
       // 16-bit gamma tables, which may round opaque pixels one step apart.
       const int tolerance = c.depth == 16 && (c.colorType == 4 || c.colorType == 6) ? 1 : 0;
       int wrong = 0;
-      for (std::uint32_t y = 0; y < spec.Height; ++y)
-        for (std::uint32_t x = 0; x < spec.Width; ++x) {
+      for (std::uint32_t y = 0; y < layout.Height; ++y)
+        for (std::uint32_t x = 0; x < layout.Width; ++x) {
           const std::uint32_t got = png.GetPixelColor(static_cast<int>(x), static_cast<int>(y));
-          const std::uint32_t want = Expected(spec, x, y, 0);
+          const std::uint32_t want = Expected(layout, x, y, 0);
           for (int shift : {0, 8, 16}) {
             if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > tolerance) {
               ++wrong;
@@ -122,7 +122,7 @@ TEST(PngRead, EveryColourTypeAndDepthReadsPixelByPixel) {
 }
 
 TEST(PngRead, TwoBitGreyBecomesEveryFifthOfSixteenGreys) {
-  PngSpec s;
+  PngPicture s;
   s.Width = 4;
   s.Height = 1;
   s.BitDepth = 2;
@@ -136,7 +136,7 @@ TEST(PngRead, TwoBitGreyBecomesEveryFifthOfSixteenGreys) {
 TEST(PngRead, TransparentPixelsLandOnTheBackground) {
   // RGBA without bKGD: black; with bKGD: that colour, unless the graphic
   // uses its own background.
-  PngSpec s = Pattern(8, 6, false, 4, 2);
+  PngPicture s = Pattern(8, 6, false, 4, 2);
   const auto plain = Load(BuildPng(s));
   EXPECT_EQ(plain->GetPixelColor(0, 0), 0u);  // alpha 0 at even x + y
 
@@ -152,7 +152,7 @@ TEST(PngRead, TransparentPixelsLandOnTheBackground) {
 
   // Half transparent: blended with the background in linear light, as
   // the file gamma (0.5 without gAMA) and display gamma (2.0) say.
-  PngSpec half = Pattern(8, 6, false, 1, 1);
+  PngPicture half = Pattern(8, 6, false, 1, 1);
   half.Samples = {200, 100, 50, 128};
   TPngGraphic blended;
   blended.SetBackgroundRgb(MakeRgbValue(0, 0, 255));
@@ -168,7 +168,7 @@ TEST(PngRead, TransparentPixelsLandOnTheBackground) {
   EXPECT_NEAR(static_cast<int>(c & 0xFF), blend(50, 255), 1);
 
   // A palette entry made transparent by tRNS reads as the background.
-  PngSpec pal = Pattern(8, 3, false, 5, 1);
+  PngPicture pal = Pattern(8, 3, false, 5, 1);
   pal.Samples = {0, 1, 2, 1, 0};
   pal.Transparency = {255, 0};
   const auto palette = Load(BuildPng(pal));
@@ -176,7 +176,7 @@ TEST(PngRead, TransparentPixelsLandOnTheBackground) {
   EXPECT_EQ(palette->GetPixelColor(0, 0), Expected(pal, 0, 0, 0));
 
   // A grey colour made transparent by tRNS.
-  PngSpec grey = Pattern(8, 0, false, 3, 1);
+  PngPicture grey = Pattern(8, 0, false, 3, 1);
   grey.Samples = {10, 20, 30};
   grey.Transparency = {0, 20};
   const auto greyPng = Load(BuildPng(grey));
@@ -185,7 +185,7 @@ TEST(PngRead, TransparentPixelsLandOnTheBackground) {
 }
 
 TEST(PngRead, ResolutionGammaAndIntentComeFromTheFile) {
-  PngSpec s = Pattern(8, 2, false, 3, 3);
+  PngPicture s = Pattern(8, 2, false, 3, 3);
   s.PixelsPerMetre = 3780;
   s.Gamma = 45455;
   auto png = Load(BuildPng(s));
@@ -194,13 +194,13 @@ TEST(PngRead, ResolutionGammaAndIntentComeFromTheFile) {
   EXPECT_DOUBLE_EQ(png->GammaValue(), 0.45455);
   EXPECT_EQ(png->SrgbIntent(), -1);
 
-  PngSpec plain = Pattern(8, 2, false, 3, 3);
+  PngPicture plain = Pattern(8, 2, false, 3, 3);
   plain.PixelsPerMetre = 11811;  // 300 dpi
   png = Load(BuildPng(plain));
   EXPECT_EQ(png->GetXDpi(), 300);
   EXPECT_DOUBLE_EQ(png->GammaValue(), 0.5);
 
-  PngSpec srgb = Pattern(8, 2, false, 3, 3);
+  PngPicture srgb = Pattern(8, 2, false, 3, 3);
   srgb.Srgb = true;
   png = Load(BuildPng(srgb));
   EXPECT_EQ(png->SrgbIntent(), 0);
@@ -351,7 +351,7 @@ TEST(PngRead, FuzzSeedsAreSmallValidFiles) {
   const std::filesystem::path folder = std::filesystem::path(PV_SOURCE_DIR) / "fuzz/corpus/png_reader_fuzz";
   const struct {
     const char* name;
-    PngSpec spec;
+    PngPicture layout;
   } seeds[] = {
       {"gray2.png", Pattern(2, 0, false, 5, 3)},       {"gray16_interlaced.png", Pattern(16, 0, true, 9, 9)},
       {"palette4.png", Pattern(4, 3, false, 7, 2)},     {"rgb8_interlaced.png", Pattern(8, 2, true, 10, 9)},
@@ -360,7 +360,7 @@ TEST(PngRead, FuzzSeedsAreSmallValidFiles) {
   if (std::getenv("PV_WRITE_FUZZ_SEEDS")) {
     std::filesystem::create_directories(folder);
     for (const auto& s : seeds) {
-      const std::vector<std::uint8_t> file = BuildPng(s.spec);
+      const std::vector<std::uint8_t> file = BuildPng(s.layout);
       std::ofstream((folder / s.name).string(), std::ios::binary)
           .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
@@ -368,7 +368,7 @@ TEST(PngRead, FuzzSeedsAreSmallValidFiles) {
   for (const auto& s : seeds) {
     TPngGraphic png;
     ASSERT_NO_THROW(png.LoadFromFile((folder / s.name).string())) << s.name;
-    EXPECT_EQ(png.Width(), static_cast<int>(s.spec.Width)) << s.name;
+    EXPECT_EQ(png.Width(), static_cast<int>(s.layout.Width)) << s.name;
   }
 }
 

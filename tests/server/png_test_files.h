@@ -48,7 +48,7 @@ inline int ChannelsOf(int colorType) {
 
 // A picture to write: pixel samples row by row (one value per channel,
 // each 0 .. 2^bitDepth - 1), unpacked.
-struct PngSpec {
+struct PngPicture {
   std::uint32_t Width = 0;
   std::uint32_t Height = 0;
   int BitDepth = 8;
@@ -69,16 +69,16 @@ struct PngSpec {
 
 // One row of pixels xs (given as columns of the full picture) in the
 // file's packing, with filter byte 0 in front.
-inline void PackRow(const PngSpec& spec, std::uint32_t y, const std::vector<std::uint32_t>& xs,
+inline void PackRow(const PngPicture& layout, std::uint32_t y, const std::vector<std::uint32_t>& xs,
                     std::vector<std::uint8_t>& out) {
   out.push_back(0);
-  const int channels = ChannelsOf(spec.ColorType);
-  if (spec.BitDepth < 8) {
+  const int channels = ChannelsOf(layout.ColorType);
+  if (layout.BitDepth < 8) {
     int bits = 0;
     std::uint8_t byte = 0;
     for (std::uint32_t x : xs) {
-      byte = static_cast<std::uint8_t>(byte | (spec.Sample(x, y, 0) << (8 - spec.BitDepth - bits)));
-      bits += spec.BitDepth;
+      byte = static_cast<std::uint8_t>(byte | (layout.Sample(x, y, 0) << (8 - layout.BitDepth - bits)));
+      bits += layout.BitDepth;
       if (bits == 8) {
         out.push_back(byte);
         byte = 0;
@@ -90,8 +90,8 @@ inline void PackRow(const PngSpec& spec, std::uint32_t y, const std::vector<std:
   }
   for (std::uint32_t x : xs) {
     for (int c = 0; c < channels; ++c) {
-      const std::uint16_t v = spec.Sample(x, y, c);
-      if (spec.BitDepth == 16) out.push_back(static_cast<std::uint8_t>(v >> 8));
+      const std::uint16_t v = layout.Sample(x, y, c);
+      if (layout.BitDepth == 16) out.push_back(static_cast<std::uint8_t>(v >> 8));
       out.push_back(static_cast<std::uint8_t>(v));
     }
   }
@@ -99,57 +99,57 @@ inline void PackRow(const PngSpec& spec, std::uint32_t y, const std::vector<std:
 
 // The filtered image data (filter 0 throughout), by Adam7 passes when
 // interlaced.
-inline std::vector<std::uint8_t> RawImageData(const PngSpec& spec) {
+inline std::vector<std::uint8_t> RawImageData(const PngPicture& layout) {
   std::vector<std::uint8_t> raw;
-  if (!spec.Interlaced) {
-    std::vector<std::uint32_t> xs(spec.Width);
-    for (std::uint32_t x = 0; x < spec.Width; ++x) xs[x] = x;
-    for (std::uint32_t y = 0; y < spec.Height; ++y) PackRow(spec, y, xs, raw);
+  if (!layout.Interlaced) {
+    std::vector<std::uint32_t> xs(layout.Width);
+    for (std::uint32_t x = 0; x < layout.Width; ++x) xs[x] = x;
+    for (std::uint32_t y = 0; y < layout.Height; ++y) PackRow(layout, y, xs, raw);
     return raw;
   }
   static constexpr int kStart[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
   static constexpr int kStep[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
   for (int pass = 0; pass < 7; ++pass) {
     std::vector<std::uint32_t> xs;
-    for (std::uint32_t x = kStart[pass][0]; x < spec.Width; x += kStep[pass][0]) xs.push_back(x);
+    for (std::uint32_t x = kStart[pass][0]; x < layout.Width; x += kStep[pass][0]) xs.push_back(x);
     if (xs.empty()) continue;
-    for (std::uint32_t y = kStart[pass][1]; y < spec.Height; y += kStep[pass][1]) PackRow(spec, y, xs, raw);
+    for (std::uint32_t y = kStart[pass][1]; y < layout.Height; y += kStep[pass][1]) PackRow(layout, y, xs, raw);
   }
   return raw;
 }
 
-inline std::vector<std::uint8_t> BuildPng(const PngSpec& spec) {
+inline std::vector<std::uint8_t> BuildPng(const PngPicture& layout) {
   std::vector<std::uint8_t> out(kPngSignature, kPngSignature + 8);
   std::vector<std::uint8_t> ihdr;
-  PutU32(ihdr, spec.Width);
-  PutU32(ihdr, spec.Height);
-  ihdr.push_back(static_cast<std::uint8_t>(spec.BitDepth));
-  ihdr.push_back(static_cast<std::uint8_t>(spec.ColorType));
+  PutU32(ihdr, layout.Width);
+  PutU32(ihdr, layout.Height);
+  ihdr.push_back(static_cast<std::uint8_t>(layout.BitDepth));
+  ihdr.push_back(static_cast<std::uint8_t>(layout.ColorType));
   ihdr.push_back(0);
   ihdr.push_back(0);
-  ihdr.push_back(spec.Interlaced ? 1 : 0);
+  ihdr.push_back(layout.Interlaced ? 1 : 0);
   PutChunk(out, "IHDR", ihdr);
-  if (spec.Srgb) PutChunk(out, "sRGB", {0});
-  if (spec.Gamma) {
+  if (layout.Srgb) PutChunk(out, "sRGB", {0});
+  if (layout.Gamma) {
     std::vector<std::uint8_t> g;
-    PutU32(g, *spec.Gamma);
+    PutU32(g, *layout.Gamma);
     PutChunk(out, "gAMA", g);
   }
-  if (!spec.Palette.empty()) {
+  if (!layout.Palette.empty()) {
     std::vector<std::uint8_t> p;
-    for (const auto& e : spec.Palette) p.insert(p.end(), e.begin(), e.end());
+    for (const auto& e : layout.Palette) p.insert(p.end(), e.begin(), e.end());
     PutChunk(out, "PLTE", p);
   }
-  if (!spec.Transparency.empty()) PutChunk(out, "tRNS", spec.Transparency);
-  if (!spec.Background.empty()) PutChunk(out, "bKGD", spec.Background);
-  if (spec.PixelsPerMetre) {
+  if (!layout.Transparency.empty()) PutChunk(out, "tRNS", layout.Transparency);
+  if (!layout.Background.empty()) PutChunk(out, "bKGD", layout.Background);
+  if (layout.PixelsPerMetre) {
     std::vector<std::uint8_t> p;
-    PutU32(p, *spec.PixelsPerMetre);
-    PutU32(p, *spec.PixelsPerMetre);
+    PutU32(p, *layout.PixelsPerMetre);
+    PutU32(p, *layout.PixelsPerMetre);
     p.push_back(1);
     PutChunk(out, "pHYs", p);
   }
-  const std::vector<std::uint8_t> raw = RawImageData(spec);
+  const std::vector<std::uint8_t> raw = RawImageData(layout);
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(size);
   compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
