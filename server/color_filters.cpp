@@ -25,6 +25,25 @@ inline int Rnd(double x) {
 // Hue ramp: 255 over 60 degrees.
 constexpr double kHueRampStep = 4.25;
 
+// The divisions by constants, done once: each entry is the very quotient
+// the conversion would compute (constant evaluation rounds as the machine
+// does), so the results stay the same, only without the divisions.
+constexpr std::array<double, 256> kChannel = [] {
+  std::array<double, 256> t{};
+  for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = i / 255.0;
+  return t;
+}();
+constexpr std::array<double, 101> kSaturationFactor = [] {  // |S - 100| / 100
+  std::array<double, 101> t{};
+  for (int s = 0; s <= 100; ++s) t[static_cast<std::size_t>(s)] = (100 - s) / 100.0;
+  return t;
+}();
+constexpr std::array<double, 101> kLightnessFactor = [] {  // (L - 50) / 50
+  std::array<double, 101> t{};
+  for (int l = 0; l <= 100; ++l) t[static_cast<std::size_t>(l)] = (l - 50) / 50.0;
+  return t;
+}();
+
 // Grey weights; they add up to 256.
 constexpr unsigned kGreyBlue = 28;
 constexpr unsigned kGreyGreen = 151;
@@ -77,7 +96,10 @@ int LimitSaturationShift(int value) { return std::clamp(value, SaturationShiftMi
 int LimitBrightnessShift(int value) { return std::clamp(value, BrightnessShiftMin, BrightnessShiftMax); }
 
 THsl RgbToHsl(int R, int G, int B) {
-  const double r = R / 255.0, g = G / 255.0, b = B / 255.0;
+  // Channels beyond 0..255 count as the nearest end.
+  const double r = kChannel[static_cast<std::size_t>(std::clamp(R, 0, 255))],
+               g = kChannel[static_cast<std::size_t>(std::clamp(G, 0, 255))],
+               b = kChannel[static_cast<std::size_t>(std::clamp(B, 0, 255))];
   const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
   const double l = (mx + mn) / 2;
   double h = 0, s = 0;
@@ -113,9 +135,9 @@ TRgbTriple HslToRgb(int H, int S, int L) {
   } else {
     c[0] = 255, c[1] = 0, c[2] = Rnd(255 - (H - 300) * kHueRampStep);
   }
-  const double d = std::abs(S - 100) / 100.0;
+  const double d = kSaturationFactor[static_cast<std::size_t>(S)];
   for (int& x : c) x = Rnd(x - (x - 128) * d);
-  const double e = (L - 50) / 50.0;
+  const double e = kLightnessFactor[static_cast<std::size_t>(L)];
   if (e > 0) {
     for (int& x : c) x = Rnd(x + (255 - x) * e);
   } else if (e < 0) {

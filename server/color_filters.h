@@ -39,7 +39,7 @@ struct TRgbTriple {
   friend bool operator==(const TRgbTriple&, const TRgbTriple&) = default;
 };
 
-// Channels 0..255 to H 0..360 (360 can come out, for example for 255, 0,
+// Channels 0..255 (beyond: the nearest end) to H 0..360 (360 can come out, for example for 255, 0,
 // 1), S and L 0..100, each rounded to nearest with halves to even.
 THsl RgbToHsl(int R, int G, int B);
 // H 0..359, S and L 0..100, through the hue ramp (255/60 per degree), the
