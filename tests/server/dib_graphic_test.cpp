@@ -345,5 +345,41 @@ TEST(DibGraphic, StreamsAndFramesOfTheBase) {
   EXPECT_FALSE(g.MultiLoad());
 }
 
+// A format of three one-pixel images of different colours, to load frames.
+class ThreeFrames : public TDibGraphic {
+ public:
+  std::string ClassName() const override { return "ThreeFrames"; }
+  std::unique_ptr<TDibGraphic> NewGraphic() const override { return std::make_unique<ThreeFrames>(); }
+  int ImageCountInStream(TStream&) const override { return 3; }
+  void LoadImageFromStream(TStream& stream, int index) override {
+    std::uint8_t byte = 0;
+    stream.ReadBuffer(&byte, 1);  // every image starts from the stream's start
+    NewImage(1, 1, ifColor24, nullptr, 0, 0);
+    SetPixelColor(0, 0, MakeRgbValue(byte, static_cast<std::uint8_t>(index), 0));
+  }
+};
+
+TEST(DibGraphic, MultiLoadKeepsEveryImageAsAFrame) {
+  const std::uint8_t data[] = {7};
+  ThreeFrames g;
+  g.LoadFromBytes(data, 1);  // without MultiLoad: the image to load
+  EXPECT_EQ(g.GetPixelColor(0, 0), MakeRgbValue(7, 1, 0));
+  EXPECT_EQ(g.FrameCount(), 0);
+
+  g.SetMultiLoad(true);
+  g.LoadFromBytes(data, 1);
+  ASSERT_EQ(g.FrameCount(), 3);
+  EXPECT_EQ(g.CurrentFrame(), 1);
+  EXPECT_EQ(g.GetPixelColor(0, 0), MakeRgbValue(7, 1, 0));
+  g.AnimationTick();
+  EXPECT_EQ(g.GetPixelColor(0, 0), MakeRgbValue(7, 2, 0));
+  g.ShowFrame(3);
+  g.AnimationTick();  // after the last: the first
+  EXPECT_EQ(g.CurrentFrame(), 1);
+  EXPECT_EQ(MessageOf<EDerureduError>([&] { g.ShowFrame(4); }), "Frame 4 does not exist");
+  g.SetAnimated(true);
+  EXPECT_TRUE(g.Animated());
+}
+
 }  // namespace
 }  // namespace plotvane::test

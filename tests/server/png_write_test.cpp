@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -262,6 +263,29 @@ TEST(PngWrite, ProgressRunsFromStartToEnd) {
   EXPECT_EQ(seen.front(), -1);
   EXPECT_EQ(seen.back(), 1100);
   EXPECT_EQ(seen[seen.size() - 2], 100);
+}
+
+TEST(PngWrite, ObjectsOnSeveralThreadsWriteAndReadTheSameBytes) {
+  const TBitmap chart = ChartLike(160, 120);
+  const std::vector<std::uint8_t> expected = SaveChart(chart);
+  std::vector<std::vector<std::uint8_t>> written(6);
+  std::vector<int> readBack(6, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 5; ++round) {
+        written[i] = SaveChart(chart);
+        TPngGraphic read;
+        read.LoadFromBytes(written[i].data(), written[i].size());
+        readBack[i] += read.Width() == 160 ? 1 : 0;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(written[i], expected) << i;
+    EXPECT_EQ(readBack[i], 5) << i;
+  }
 }
 
 }  // namespace
