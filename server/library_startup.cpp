@@ -8,6 +8,8 @@
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
 #include "server/DezVMLCanvas.h"
+#include "server/PvDiGrph.h"
+#include "server/PvPngGr.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
@@ -22,6 +24,8 @@ constexpr UnitStep kUnitSteps[] = {
     // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
     {"VML export", DezVMLCanvasInitialize, DezVMLCanvasFinalize},
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
+    {"DIB graphic unit", PvDiGrphInitialize, PvDiGrphFinalize},
+    {"PNG graphic unit", PvPngGrInitialize, PvPngGrFinalize},
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},

@@ -1,0 +1,38 @@
+// The PNG reader on arbitrary bytes: it never crashes or allocates without
+// bound, fails only with EPNGError and then leaves the picture as it was; a
+// picture it accepts is written and read back to the same size.
+// Pictures are capped far below the reader's limits here, so that a small
+// file claiming a huge picture costs the fuzzer nothing and it keeps
+// exploring the decoder instead of filling memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "server/PvPngGr.h"
+
+namespace {
+constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 20;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  plotvane::TPngGraphic png;
+  png.SetReadPixelLimit(kMaxFuzzPixels);
+  png.NewImage(1, 1, plotvane::ifColor24, nullptr, 0, 0);
+  png.SetPixelColor(0, 0, 0xABCDEF);
+  try {
+    png.LoadFromBytes(data, size);
+  } catch (const plotvane::EPNGError&) {
+    if (png.Width() != 1 || png.GetPixelColor(0, 0) != 0xABCDEF) std::abort();  // a failed read changed the picture
+    return 0;
+  }
+  if (png.Width() <= 0 || png.Height() <= 0) std::abort();
+  if (static_cast<std::int64_t>(png.Width()) * png.Height() <= 4096) {
+    const std::vector<std::uint8_t> again = png.SaveToBytes();
+    plotvane::TPngGraphic copy;
+    copy.LoadFromBytes(again.data(), again.size());
+    if (copy.Width() != png.Width() || copy.Height() != png.Height()) std::abort();
+  }
+  return 0;
+}
