@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # an independent image decoder for the tests
   libstb-dev
+  # GIF files made and decoded by giflib in the tests
+  libgif-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "canvas/DezConst.h"
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
+#include "server/PvGIF.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
@@ -21,6 +22,7 @@ constexpr UnitStep kUnitSteps[] = {
     // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
     // {"VML export", DezExportInitialize, DezExportFinalize},         server/DezExport.h
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
+    {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
