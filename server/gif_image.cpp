@@ -190,12 +190,13 @@ const TBitmap& TGIFImage::ImageBitmap() {
 }
 
 void TGIFImage::RecalcScreenSize() {
-  int width = 0;
-  int height = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
   for (const auto& frame : frames_) {
-    width = std::max(width, frame->FrameWidth() + frame->Left);
-    height = std::max(height, frame->FrameHeight() + frame->Top);
+    width = std::max(width, std::int64_t{frame->FrameWidth()} + frame->Left);
+    height = std::max(height, std::int64_t{frame->FrameHeight()} + frame->Top);
   }
+  // Kept in 16 bits; the writer refuses what does not fit.
   ScreenWidth = static_cast<std::uint16_t>(width);
   ScreenHeight = static_cast<std::uint16_t>(height);
 }

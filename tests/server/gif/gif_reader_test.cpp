@@ -13,6 +13,7 @@
 #include "giflib_support.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/picture.h"
+#include "server/library_startup.h"
 
 namespace plotvane::test {
 namespace {
@@ -406,14 +407,22 @@ TEST(GifReader, ReadsThroughStreamsAndThePictureLoader) {
   lying.SetPosition(0);
   EXPECT_THROW(read.ReadData(lying), EInvalidGraphicOperation);
 
-  RegisterGifFormat();
+  // The library's start-up registers "gif" with the picture loader.
+  LibraryStartup();
+  const std::string path = ::testing::TempDir() + "/reader_test_picture.gif";
+  WriteFileAtomically(path, file.data(), file.size());
+  TPicture picture;
+  picture.LoadFromFile(path);
+  EXPECT_NE(dynamic_cast<TGIFImage*>(picture.Graphic()), nullptr);
+  EXPECT_EQ(picture.Width(), 9);
+  EXPECT_EQ(picture.Height(), 4);
   std::unique_ptr<TGraphic> graphic = TPicture::CreateForExtension("GIF");
   ASSERT_NE(dynamic_cast<TGIFImage*>(graphic.get()), nullptr);
   graphic->LoadFromBytes(file.data(), file.size());
   EXPECT_EQ(graphic->Width(), 9);
   std::unique_ptr<TGraphic> copy = graphic->Clone();
   EXPECT_TRUE(static_cast<TGIFImage&>(*copy).Equals(*graphic));
-  UnregisterGifFormat();
+  LibraryShutdown();
   EXPECT_EQ(TPicture::CreateForExtension("gif"), nullptr);
 }
 
