@@ -24,15 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.LoadFromBytes(data, size);
   } catch (const Exception&) {
   }
+  const TBitmap* decoded = nullptr;
   for (const auto& frame : image.Frames()) {
     try {
-      frame->FrameBitmap();
+      const TBitmap& bitmap = frame->FrameBitmap();
+      if (!decoded) decoded = &bitmap;
     } catch (const Exception&) {
     }
   }
-  if (image.FrameCount() == 0) return 0;
-  const TBitmap& first = image.Frames()[0]->FrameBitmap();
-  if (first.Empty()) return 0;
+  if (!decoded || decoded->Empty()) return 0;
+  const TBitmap& first = *decoded;
 
   // At most 256 colours, so the reduction keeps every pixel.
   TGIFImage written;
