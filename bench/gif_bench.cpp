@@ -86,6 +86,25 @@ void BM_GifEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_GifEncode)->Apply(SizeArgs);
 
+// The same with the drawn bitmap handed over instead of copied.
+void BM_GifEncodeHandedOver(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const TBitmap bitmap = ChartLikePicture(w, h);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto drawn = std::make_unique<TBitmap>(bitmap);
+    state.ResumeTiming();
+    TGIFImage image;
+    image.SetTransparent(false);
+    image.AssignBitmap(std::move(drawn));
+    TMemoryStream stream;
+    image.SaveToStream(stream);
+    benchmark::DoNotOptimize(stream.Memory());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(BM_GifEncodeHandedOver)->Apply(SizeArgs);
+
 void BM_GifDecode(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   TGIFImage written;

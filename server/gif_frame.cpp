@@ -144,6 +144,21 @@ void TGIFFrame::AssignGraphic(const TGraphic& graphic) {
     bitmap_->Canvas().Brush().SetColor(clFuchsia);
     graphic.Draw(bitmap_->Canvas(), TRect{0, 0, graphic.Width(), graphic.Height()});
   }
+  TakeTransparency(graphic);
+}
+
+void TGIFFrame::TakeBitmap(std::unique_ptr<TBitmap> bitmap) {
+  if (!bitmap || bitmap->Empty()) {
+    Assign(nullptr);
+    return;
+  }
+  ResetFrameData();
+  bitmap_ = std::move(bitmap);
+  TakeTransparency(*bitmap_);
+  if (owner_) owner_->RecalcScreenSize();
+}
+
+void TGIFFrame::TakeTransparency(const TGraphic& graphic) {
   if (graphic.Transparent()) {
     if (auto* source = dynamic_cast<const TBitmap*>(&graphic)) {
       // A bitmap's automatic transparent colour: its bottom-left pixel.

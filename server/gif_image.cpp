@@ -100,6 +100,15 @@ void TGIFImage::Assign(const TPersistent* Source) {
   TPersistent::Assign(*Source);
 }
 
+void TGIFImage::AssignBitmap(std::unique_ptr<TBitmap> bitmap) {
+  ResetImage();
+  frames_.push_back(std::make_unique<TGIFFrame>(this));
+  FrameIndex = 0;
+  Version = 1;
+  frames_.back()->TakeBitmap(std::move(bitmap));
+  Changed();
+}
+
 void TGIFImage::AssignTo(TPersistent& dest) const {
   if (auto* image = dynamic_cast<TGIFImage*>(&dest)) {
     image->Assign(this);

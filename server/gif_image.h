@@ -36,6 +36,8 @@ class TGIFFrame : public TPersistent {
   // A TGIFFrame or TGIFImage assigns from this frame; any other graphic
   // takes the frame's bitmap.
   void AssignTo(TPersistent& dest) const;
+  // As assigning the bitmap, but the frame keeps this one instead of a copy.
+  void TakeBitmap(std::unique_ptr<TBitmap> bitmap);
 
   // The frame's picture: its bitmap, decoded from the item's data when it
   // has none yet.
@@ -72,6 +74,7 @@ class TGIFFrame : public TPersistent {
  private:
   friend class TGIFImage;
   void AssignGraphic(const TGraphic& graphic);
+  void TakeTransparency(const TGraphic& graphic);
 
   TGIFImage* owner_;
   std::shared_ptr<TGIFItem> item_;
@@ -103,6 +106,9 @@ class TGIFImage : public TGraphic {
   void Assign(const TPersistent* Source);
   void Assign(const TPersistent& Source) override { Assign(&Source); }
   void AssignTo(TPersistent& dest) const;
+  // As Assign of a bitmap, but the image keeps this one instead of a copy
+  // (for a caller that hands over the bitmap it drew).
+  void AssignBitmap(std::unique_ptr<TBitmap> bitmap);
   // Appends a frame holding graphic and makes it current; returns its index.
   virtual int AppendFrame(const TGraphic& graphic);
 

@@ -236,6 +236,10 @@ TEST(GifWriter, TwoSavesGiveIdenticalBytes) {
   const std::vector<std::uint8_t> second = image.SaveToBytes();
   EXPECT_EQ(first, second);
   ExpectGiflibPixels(first, bitmap);
+  // A bitmap handed over gives the same file as one copied.
+  TGIFImage handedOver;
+  handedOver.AssignBitmap(std::make_unique<TBitmap>(bitmap));
+  EXPECT_EQ(handedOver.SaveToBytes(), first);
 }
 
 TEST(GifWriter, CommentsAndFrameTimingMakeAn89aFile) {
