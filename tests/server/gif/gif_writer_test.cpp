@@ -109,6 +109,13 @@ TEST(GifWriter, SubBlocksAreFullUntilTheLastAndCodesGrowTo12BitsAndReset) {
   EXPECT_EQ(widest, 12);
   EXPECT_GT(clearsAt12, 0);
   ExpectGiflibPixels(file, bitmap);
+  // Our reader through the same resets.
+  TGIFImage read;
+  read.LoadFromBytes(file.data(), file.size());
+  const TBitmap& back = read.ImageBitmap();
+  for (int y = 0; y < 150; ++y) {
+    for (int x = 0; x < 200; ++x) ASSERT_EQ(back.Pixel(x, y), bitmap.Pixel(x, y)) << x << "," << y;
+  }
 }
 
 TEST(GifWriter, CodeSizeStepsFollowTheAssignedCodes) {
