@@ -84,18 +84,18 @@ TEST(GifReader, FilesMadeByGiflibDecodeToGiflibsPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [w, h] : {std::pair{37, 23}, std::pair{1, 1}, std::pair{3, 9}, std::pair{300, 200}}) {
-      GiflibFileSpec spec;
-      spec.Width = w;
-      spec.Height = h;
-      if (!c.local) spec.GlobalMap = Ramp(c.colors, 1);
-      GiflibFrameSpec frame;
+      GiflibFileLayout layout;
+      layout.Width = w;
+      layout.Height = h;
+      if (!c.local) layout.GlobalMap = Ramp(c.colors, 1);
+      GiflibFrameLayout frame;
       frame.Width = w;
       frame.Height = h;
       frame.Interlace = c.interlace;
       if (c.local) frame.LocalMap = Ramp(c.colors, 9);
       frame.Pixels = Pattern(w, h, c.colors, static_cast<unsigned>(w * 7 + h));
-      spec.Frames.push_back(frame);
-      const std::vector<std::uint8_t> file = WriteWithGiflib(spec);
+      layout.Frames.push_back(frame);
+      const std::vector<std::uint8_t> file = WriteWithGiflib(layout);
       const GiflibDecoded reference = DecodeWithGiflib(file);
       ASSERT_EQ(reference.Frames.at(0).Indices, frame.Pixels) << "giflib itself";
       TGIFImage image = Load(file);
@@ -107,15 +107,15 @@ TEST(GifReader, FilesMadeByGiflibDecodeToGiflibsPixels) {
 }
 
 TEST(GifReader, SeveralFramesWithTransparencyDelaysAndLooping) {
-  GiflibFileSpec spec;
-  spec.Width = 40;
-  spec.Height = 30;
-  spec.Gif89 = true;
-  spec.GlobalMap = Ramp(64, 2);
-  spec.Background = 3;
-  spec.LoopCount = 0xFFFF;
+  GiflibFileLayout layout;
+  layout.Width = 40;
+  layout.Height = 30;
+  layout.Gif89 = true;
+  layout.GlobalMap = Ramp(64, 2);
+  layout.Background = 3;
+  layout.LoopCount = 0xFFFF;
   for (int i = 0; i < 3; ++i) {
-    GiflibFrameSpec frame;
+    GiflibFrameLayout frame;
     frame.Left = i * 5;
     frame.Top = i * 3;
     frame.Width = 20 + i;
@@ -123,11 +123,11 @@ TEST(GifReader, SeveralFramesWithTransparencyDelaysAndLooping) {
     frame.Pixels = Pattern(frame.Width, frame.Height, 64, static_cast<unsigned>(i));
     frame.Control = GiflibControl{true, i, 7 * (i + 1), i == 1 ? -1 : 5 + i};
     if (i == 2) frame.LocalMap = Ramp(8, 4), frame.Pixels = Pattern(frame.Width, frame.Height, 8, 2);
-    spec.Frames.push_back(frame);
+    layout.Frames.push_back(frame);
   }
-  spec.Frames[1].Comment = "frame comment";
-  spec.TrailingComment = "file comment";
-  const std::vector<std::uint8_t> file = WriteWithGiflib(spec);
+  layout.Frames[1].Comment = "frame comment";
+  layout.TrailingComment = "file comment";
+  const std::vector<std::uint8_t> file = WriteWithGiflib(layout);
   TGIFImage image = Load(file);
   ExpectSameFrames(image, DecodeWithGiflib(file));
   EXPECT_EQ(image.Version, 2);
@@ -135,11 +135,11 @@ TEST(GifReader, SeveralFramesWithTransparencyDelaysAndLooping) {
   EXPECT_EQ(image.ScreenHeight, 30);
   EXPECT_TRUE(image.Looping);
   EXPECT_EQ(image.RepeatCount, 30000);
-  EXPECT_EQ(image.BackgroundColor, GifEntryColor({spec.GlobalMap[3].Red, spec.GlobalMap[3].Green, spec.GlobalMap[3].Blue}));
+  EXPECT_EQ(image.BackgroundColor, GifEntryColor({layout.GlobalMap[3].Red, layout.GlobalMap[3].Green, layout.GlobalMap[3].Blue}));
   const auto color = [](const GifColorType& c) { return GifEntryColor({c.Red, c.Green, c.Blue}); };
-  EXPECT_EQ(image.Frames()[0]->TransparentColor, color(spec.GlobalMap[5]));
+  EXPECT_EQ(image.Frames()[0]->TransparentColor, color(layout.GlobalMap[5]));
   EXPECT_EQ(image.Frames()[1]->TransparentColor, clNone);
-  EXPECT_EQ(image.Frames()[2]->TransparentColor, color(spec.Frames[2].LocalMap[7]));
+  EXPECT_EQ(image.Frames()[2]->TransparentColor, color(layout.Frames[2].LocalMap[7]));
   EXPECT_EQ(image.Frames()[1]->Delay, 140);
   EXPECT_EQ(image.Frames()[2]->DisposalMethod, 2);
   EXPECT_TRUE(image.GetTransparent());
@@ -241,16 +241,16 @@ TEST(GifReader, DamagedDataIsKeptUpToTheDamageAndMarked) {
 }
 
 TEST(GifReader, ATruncatedGiflibFileKeepsTheRowsGiflibCouldRead) {
-  GiflibFileSpec spec;
-  spec.Width = 64;
-  spec.Height = 48;
-  spec.GlobalMap = Ramp(256, 5);
-  GiflibFrameSpec frame;
+  GiflibFileLayout layout;
+  layout.Width = 64;
+  layout.Height = 48;
+  layout.GlobalMap = Ramp(256, 5);
+  GiflibFrameLayout frame;
   frame.Width = 64;
   frame.Height = 48;
   frame.Pixels = Pattern(64, 48, 256, 4);
-  spec.Frames.push_back(frame);
-  std::vector<std::uint8_t> file = WriteWithGiflib(spec);
+  layout.Frames.push_back(frame);
+  std::vector<std::uint8_t> file = WriteWithGiflib(layout);
   file.resize(file.size() * 2 / 3);
   const auto rows = GiflibRowsUntilFailure(file);
   ASSERT_GT(rows.size(), 5u);
@@ -369,16 +369,16 @@ TEST(GifReader, LenientWhereTheFormatAllows) {
 }
 
 TEST(GifReader, ReadsThroughStreamsAndThePictureLoader) {
-  GiflibFileSpec spec;
-  spec.Width = 9;
-  spec.Height = 4;
-  spec.GlobalMap = Ramp(16, 3);
-  GiflibFrameSpec frame;
+  GiflibFileLayout layout;
+  layout.Width = 9;
+  layout.Height = 4;
+  layout.GlobalMap = Ramp(16, 3);
+  GiflibFrameLayout frame;
   frame.Width = 9;
   frame.Height = 4;
   frame.Pixels = Pattern(9, 4, 16, 1);
-  spec.Frames.push_back(frame);
-  const std::vector<std::uint8_t> file = WriteWithGiflib(spec);
+  layout.Frames.push_back(frame);
+  const std::vector<std::uint8_t> file = WriteWithGiflib(layout);
 
   TMemoryStream stream;
   stream.WriteBuffer("xx", 2);
@@ -428,18 +428,18 @@ TEST(GifReader, ReadsThroughStreamsAndThePictureLoader) {
 
 TEST(GifReader, DrawingLeavesOutTheTransparentColour) {
   // 2 x 2: index 1 (transparent) on the left column, index 2 on the right.
-  GiflibFileSpec spec;
-  spec.Width = 2;
-  spec.Height = 2;
-  spec.Gif89 = true;
-  spec.GlobalMap = {Rgb(0, 0, 0), Rgb(255, 0, 255), Rgb(0, 128, 0), Rgb(1, 1, 1)};
-  GiflibFrameSpec frame;
+  GiflibFileLayout layout;
+  layout.Width = 2;
+  layout.Height = 2;
+  layout.Gif89 = true;
+  layout.GlobalMap = {Rgb(0, 0, 0), Rgb(255, 0, 255), Rgb(0, 128, 0), Rgb(1, 1, 1)};
+  GiflibFrameLayout frame;
   frame.Width = 2;
   frame.Height = 2;
   frame.Pixels = {1, 2, 1, 2};
   frame.Control = GiflibControl{true, 0, 0, 1};
-  spec.Frames.push_back(frame);
-  const std::vector<std::uint8_t> file = WriteWithGiflib(spec);
+  layout.Frames.push_back(frame);
+  const std::vector<std::uint8_t> file = WriteWithGiflib(layout);
   TGIFImage image = Load(file);
 
   TBitmap target(8, 6);

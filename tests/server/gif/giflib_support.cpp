@@ -56,25 +56,25 @@ GifColorType Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return c;
 }
 
-std::vector<std::uint8_t> WriteWithGiflib(const GiflibFileSpec& spec) {
+std::vector<std::uint8_t> WriteWithGiflib(const GiflibFileLayout& layout) {
   std::vector<std::uint8_t> bytes;
   Sink sink{&bytes};
   int error = 0;
   GifFileType* gif = EGifOpen(&sink, WriteToVector, &error);
   if (!gif) throw std::runtime_error("EGifOpen failed");
-  EGifSetGifVersion(gif, spec.Gif89);
-  ColorMapObject* global = MakeMap(spec.GlobalMap);
-  Check(EGifPutScreenDesc(gif, spec.Width, spec.Height, 8, spec.Background, global), "screen");
+  EGifSetGifVersion(gif, layout.Gif89);
+  ColorMapObject* global = MakeMap(layout.GlobalMap);
+  Check(EGifPutScreenDesc(gif, layout.Width, layout.Height, 8, layout.Background, global), "screen");
   if (global) GifFreeMapObject(global);
-  if (spec.LoopCount >= 0) {
+  if (layout.LoopCount >= 0) {
     Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "leader");
     Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "app id");
-    const unsigned char loop[3] = {1, static_cast<unsigned char>(spec.LoopCount & 0xFF),
-                                   static_cast<unsigned char>(spec.LoopCount >> 8)};
+    const unsigned char loop[3] = {1, static_cast<unsigned char>(layout.LoopCount & 0xFF),
+                                   static_cast<unsigned char>(layout.LoopCount >> 8)};
     Check(EGifPutExtensionBlock(gif, 3, loop), "loop");
     Check(EGifPutExtensionTrailer(gif), "trailer");
   }
-  for (const GiflibFrameSpec& frame : spec.Frames) {
+  for (const GiflibFrameLayout& frame : layout.Frames) {
     if (!frame.Comment.empty()) Check(EGifPutComment(gif, frame.Comment.c_str()), "comment");
     if (frame.Control.Present) {
       const unsigned char block[4] = {
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> WriteWithGiflib(const GiflibFileSpec& spec) {
       Check(EGifPutLine(gif, line.data(), frame.Width), "line");
     }
   }
-  if (!spec.TrailingComment.empty()) Check(EGifPutComment(gif, spec.TrailingComment.c_str()), "comment");
+  if (!layout.TrailingComment.empty()) Check(EGifPutComment(gif, layout.TrailingComment.c_str()), "comment");
   if (EGifCloseFile(gif, &error) != GIF_OK) throw std::runtime_error("EGifCloseFile failed");
   return bytes;
 }

@@ -19,7 +19,7 @@ struct GiflibControl {
   int Transparent = -1;    // index, or -1 for none
 };
 
-struct GiflibFrameSpec {
+struct GiflibFrameLayout {
   int Left = 0;
   int Top = 0;
   int Width = 0;
@@ -31,19 +31,19 @@ struct GiflibFrameSpec {
   std::string Comment;                 // a comment block ahead of the image
 };
 
-struct GiflibFileSpec {
+struct GiflibFileLayout {
   int Width = 0;
   int Height = 0;
   std::vector<GifColorType> GlobalMap;  // empty: none
   int Background = 0;
   bool Gif89 = false;
   int LoopCount = -1;                   // NETSCAPE2.0 block when >= 0
-  std::vector<GiflibFrameSpec> Frames;
+  std::vector<GiflibFrameLayout> Frames;
   std::string TrailingComment;
 };
 
-// The file giflib writes for spec.
-std::vector<std::uint8_t> WriteWithGiflib(const GiflibFileSpec& spec);
+// The file giflib writes for layout.
+std::vector<std::uint8_t> WriteWithGiflib(const GiflibFileLayout& layout);
 
 struct GiflibFrame {
   int Left = 0;
