@@ -19,6 +19,8 @@ packages=(
   # an independent XML parser (xmllint) for the VML tests, and ready-built
   # locales (a decimal comma) for the tests of locale-free number text
   libxml2-utils locales-all
+  # GIF files made and decoded by giflib in the tests
+  libgif-dev
 )
 
 missing=()

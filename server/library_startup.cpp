@@ -10,6 +10,7 @@
 #include "server/DezVMLCanvas.h"
 #include "server/PvDiGrph.h"
 #include "server/PvPngGr.h"
+#include "server/PvGIF.h"
 #include "server/U_Chart.h"
 
 namespace plotvane {
@@ -26,6 +27,7 @@ constexpr UnitStep kUnitSteps[] = {
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
     {"DIB graphic unit", PvDiGrphInitialize, PvDiGrphFinalize},
     {"PNG graphic unit", PvPngGrInitialize, PvPngGrFinalize},
+    {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},

@@ -1,0 +1,6 @@
+#pragma once
+// Colour reduction to a 256-colour palette and the device-independent bitmap
+// routines that carry pixels into and out of it.
+
+#include "server/color_reduction.h"
+#include "server/dib_image.h"
