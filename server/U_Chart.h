@@ -15,6 +15,7 @@
 
 #include "platform/asp/scripting_context.h"
 #include "platform/com/com_ptr.h"
+#include "server/argument_conversions.h"
 #include "server/plotvane_interface.h"
 
 namespace plotvane {
