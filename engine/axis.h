@@ -34,6 +34,8 @@ using TAxisDrawLabelEvent =
 
 class TChartAxis : public TPersistent {
  public:
+  // The date-time step index for "no table entry".
+  static constexpr int NoDateTimeStepIndex = 27;
   static constexpr const char* DefaultAxisValuesFormat = "#,##0.###";
   static constexpr double DefaultLogarithmicBase = 10;
   // The smallest range SetMinMax leaves.
@@ -231,6 +233,56 @@ class TChartAxis : public TPersistent {
   int LabelSizeOf(bool AlongHorizontal, double Value);
   double LogStep(double Value) const;
 
+  // ---- labels ----
+  // LabelStyle, or the automatic style resolved for this drawing.
+  TAxisLabelStyle EffectiveLabelStyle() const {
+    return labelStyle_ == talAuto ? ResolveAutoLabelStyle() : labelStyle_;
+  }
+  // Label sizes for the layout.
+  int WidestValueLabel();
+  int WidestLabel();
+  // The automatic labels of one drawing (the label step of DrawAxis).
+  void DrawLabels();
+  void DrawStepLabels();
+  void DrawEventLabels();
+  void DrawPointLabels();
+  void DrawDepthTitles();
+  // Records the tick (when labels make ticks), then writes Text at Pos
+  // along the axis with the item's font and box, or the labels' own.
+  void PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item);
+  // Writes a label (or title) text at (X, Y) with Angle, line by line, in
+  // the box of Shape (the labels' format when null).
+  void DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape);
+  // A number with its exponent after "E" raised and smaller.
+  void DrawExponentText(int X, int Y, const std::string& Text, int Z);
+  // The label increment and date-time step index of this drawing.
+  double LabelStep() const { return labelStep_; }
+  int DateTimeStepNow() const { return dateTimeStep_; }
+
+  // ---- drawing and sizing ----
+  // Places the axis; with ShrinkRect its bands are cut off R.
+  void ReserveRoom(TRect& R, bool ShrinkRect);
+  // Title, labels (or custom items), ticks, grids and the line.
+  void DrawAxis(bool CalcPosition);
+  void DrawAtPositions(int LabelsPos, int TitlePos, int AxisLinePos, bool GridVisible, int StartPos, int EndPos);
+  // DrawAtPositions with a temporary manual range; the range, increment
+  // and automatic switch come back on every path.
+  void DrawAtPositionsWithRange(int LabelsPos, int TitlePos, int AxisLinePos, bool GridVisible, double AMinimum,
+                                double AMaximum, double AIncrement, int StartPos, int EndPos);
+  // The axis line, its labels and the gap to them (not when hidden).
+  bool IsPointOnAxis(int X, int Y) const;
+  // The band the labels take across the axis (doubled when alternating).
+  int LabelsBandSize();
+  // The axis pen and the outer ticks across the axis.
+  int TickAxisSize() const;
+  void AddTick(int Pixel) { tickPositions_.push_back(Pixel); }
+  bool SkipBackGrid() const { return skipBackGrid_; }
+  void SetSkipBackGrid(bool Value) { skipBackGrid_ = Value; }
+  bool SkipSideGrid() const { return skipSideGrid_; }
+  void SetSkipSideGrid(bool Value) { skipSideGrid_ = Value; }
+  // The most minor marks between two ticks that are ever drawn.
+  static constexpr int MaxMinorTicks = 10000;
+
   // ---- fields of one drawing ----
   double CurMinimum() const { return curMinimum_; }
   double CurMaximum() const { return curMaximum_; }
@@ -295,6 +347,36 @@ class TChartAxis : public TPersistent {
   double LinearOffsetPixels(double Value) const;
 
   double NumericIncrement(int MaxLabels, double Range, double Scale) const;
+
+  // Labels.
+  void DrawLinearLabels();
+  void DrawLogarithmicLabels();
+  int DrawLogRun(bool Multiply, double Start);
+  double StepLabelValue(double Value) const;
+  void DrawValueLabel(double Value);
+  int DepthTextAlign() const { return otherSide_ ? 0 : 2; }
+  int DepthLabelY() const;
+
+  // Sizing and drawing.
+  bool IsLeftOrTop() const { return horizontal_ ? otherSide_ : !otherSide_; }
+  int TextBandSize(TDezFont& Font, int Angle, int FixedSize, const std::string* Text);
+  int MoveOutward(int P, int A) const;
+  void ShrinkRectForAxis(TRect& R, int A) const;
+  int AxisEdge(const TRect& R) const;
+  int ShrinkAndEdge(TRect& R, int A) const;
+  int ApplyPositionPercent(int P, const TRect& R) const;
+  void DrawAxisTitle();
+  void DrawTitleText(int X, int Y);
+  void DrawCustomItems();
+  void DrawTicksAndGrid();
+  void DrawAxisLine();
+  void DrawTickSet(TChartPen& Pen, int D, int Length);
+  void DrawTick(int P, int D, int Length);
+  void DrawGridLines();
+  void DrawOneGridLine(int P);
+  void DrawMinorSet(TChartPen& Pen, bool AsGrid);
+  void DrawMinorAt(int Q, bool AsGrid);
+  int WallSize(TStandardAxis Which) const;
   double DateTimeIncrement(int MaxLabels) const;
 
   TCustomDezPanel* chart_;
@@ -374,6 +456,11 @@ class TChartAxis : public TPersistent {
   bool isDepth_ = false;
   int maxCoordinate_ = EngineMaxDrawCoordinate();
   std::vector<int> tickPositions_;
+  double labelStep_ = 0;
+  int dateTimeStep_ = NoDateTimeStepIndex;
+  bool alternateFlag_ = false;
+  bool skipBackGrid_ = false;
+  bool skipSideGrid_ = false;
   TPixelFunction pixelX_ = &TChartAxis::LinearX;
   TPixelFunction pixelY_ = &TChartAxis::LinearY;
 };
