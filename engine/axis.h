@@ -280,8 +280,9 @@ class TChartAxis : public TPersistent {
   void SetSkipBackGrid(bool Value) { skipBackGrid_ = Value; }
   bool SkipSideGrid() const { return skipSideGrid_; }
   void SetSkipSideGrid(bool Value) { skipSideGrid_ = Value; }
-  // The most minor marks between two ticks that are ever drawn.
-  static constexpr int MaxMinorTicks = 10000;
+  // The most minor marks one set (minor ticks or minor grid) draws in one
+  // drawing: more than an axis has pixels.
+  static constexpr int MaxMinorMarks = 10000;
 
   // ---- fields of one drawing ----
   double CurMinimum() const { return curMinimum_; }

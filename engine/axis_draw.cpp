@@ -77,8 +77,9 @@ int TChartAxis::ApplyPositionPercent(int P, const TRect& R) const {
   if (positionPercent_ == 0) return P;
   const std::int64_t extent = horizontal_ ? static_cast<std::int64_t>(R.Bottom) - R.Top
                                           : static_cast<std::int64_t>(R.Right) - R.Left;
-  std::int64_t d = positionUnits_ == muPixels ? Round64(positionPercent_)
-                                              : Round64(positionPercent_ * 0.01 * static_cast<double>(extent));
+  std::int64_t d = ClampToInt(positionUnits_ == muPixels
+                                  ? Round64(positionPercent_)
+                                  : Round64(positionPercent_ * 0.01 * static_cast<double>(extent)));
   if (otherSide_) d = -d;
   return horizontal_ ? Sum(P, -d) : Sum(P, d);
 }
@@ -372,18 +373,22 @@ void TChartAxis::DrawMinorSet(TChartPen& Pen, bool AsGrid) {
   const int k = minorTickCount_;
   const double f = 1.0 / (static_cast<double>(k) + 1);
   const std::vector<int>& p = tickPositions_;
+  // However large the axis, one set draws a bounded number of marks.
+  std::int64_t budget = MaxMinorMarks;
 
   if (!logarithmic_) {
     // Marks From - Round(j x S) for j = 1..k. Below a pixel apart they hit
     // every pixel from the first to the last mark: each is drawn once.
     const auto run = [&](std::int64_t From, double S) {
       if (std::abs(S) >= 1) {
-        for (int j = 1; j <= k; ++j) DrawMinorAt(ClampToInt(From - Round64(j * S)), AsGrid);
+        for (int j = 1; j <= k && budget-- > 0; ++j) DrawMinorAt(ClampToInt(From - Round64(j * S)), AsGrid);
         return;
       }
       const std::int64_t a = Round64(S);
       const std::int64_t b = Round64(k * S);
-      for (std::int64_t t = std::min(a, b); t <= std::max(a, b); ++t) DrawMinorAt(ClampToInt(From - t), AsGrid);
+      for (std::int64_t t = std::min(a, b); t <= std::max(a, b) && budget-- > 0; ++t) {
+        DrawMinorAt(ClampToInt(From - t), AsGrid);
+      }
     };
     if (count > 1) {
       const double s = (static_cast<double>(p[1]) - p[0]) * f;
@@ -409,7 +414,7 @@ void TChartAxis::DrawMinorSet(TChartPen& Pen, bool AsGrid) {
     done.push_back(S0);
     const double step = (S0 * b - S0) * fl;
     double v = S0;
-    for (int j = 0; j < marks; ++j) {
+    for (int j = 0; j < marks && budget-- > 0; ++j) {
       v += step;
       if (curMinimum_ <= v && v <= curMaximum_) DrawMinorAt(ValueToPixel(v), AsGrid);
     }
