@@ -6,8 +6,12 @@ if(PV_WERROR)
 endif()
 
 if(PV_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Without the vptr check: the component runtime calls objects that clients
+  # in other languages build (a C vtable carries no C++ type information),
+  # and that check would take each such call for a bad cast.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 if(PV_FUZZ)
   # Coverage for the fuzzers everywhere; the fuzzer main only in fuzz targets.
