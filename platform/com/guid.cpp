@@ -11,4 +11,12 @@ std::string GuidToString(const GUID& g) {
   return text;
 }
 
+int StringFromGUID2(const GUID& guid, char16_t* text, int max) {
+  const std::string ascii = GuidToString(guid);
+  if (!text || max < static_cast<int>(ascii.size()) + 1) return 0;
+  for (std::size_t i = 0; i < ascii.size(); ++i) text[i] = static_cast<char16_t>(ascii[i]);
+  text[ascii.size()] = 0;
+  return static_cast<int>(ascii.size()) + 1;
+}
+
 }  // namespace plotvane::platform::com

@@ -40,6 +40,9 @@ inline constexpr USHORT FADF_EMBEDDED = 0x0004;
 inline constexpr USHORT FADF_FIXEDSIZE = 0x0010;
 inline constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 
+// With C linkage under their conventional names: clients in C or any
+// language call these same functions (see automation.h).
+extern "C" {
 // Null for an element type other than VT_UI1/VT_I1, for other than one
 // dimension, for bounds whose upper end leaves the 32-bit range, or when
 // memory runs out. Elements start zeroed.
@@ -65,6 +68,7 @@ HRESULT SafeArrayUnaccessData(SAFEARRAY* psa);
 HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* rgIndices, void* pv);
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* rgIndices, const void* pv);
 HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut);
+}
 
 // A VT_ARRAY | VT_UI1 variant's array filled with bytes (bounds 0 to
 // size - 1), null when memory runs out.

@@ -78,6 +78,13 @@ HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_vi
   return FAILED(hr) ? TYPE_E_REGISTRYACCESS : S_OK;
 }
 
+HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir) {
+  if (!fullPath) return E_INVALIDARG;
+  const std::string path = OleStrToUtf8(fullPath);
+  const std::string help = OleStrToUtf8(helpDir);
+  return RegisterTypeLib(lib, std::string_view(path), std::string_view(help));
+}
+
 HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND) {
   const std::string id = GuidToString(libid);
   const std::string libKey = "TypeLib\\" + id;

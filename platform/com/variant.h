@@ -153,6 +153,9 @@ static_assert(offsetof(VARIANT, vt) == 0 && offsetof(VARIANT, wReserved1) == 2 &
 inline constexpr USHORT VARIANT_NOVALUEPROP = 0x01;
 inline constexpr USHORT VARIANT_ALPHABOOL = 0x02;  // Booleans become "True"/"False", not "-1"/"0"
 
+// With C linkage under their conventional names: clients in C or any
+// language call these same functions (see automation.h).
+extern "C" {
 void VariantInit(VARIANT* v);
 // Frees what v owns and leaves it empty. DISP_E_BADVARTYPE for an unknown
 // tag (v is then left as it was), DISP_E_ARRAYISLOCKED for a locked array.
@@ -168,6 +171,7 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);
 // DISP_E_BADVARTYPE for a type this runtime does not convert.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT flags, VARTYPE vt);
+}
 
 // Setters for a variant the caller has initialised: each clears v first.
 HRESULT VariantSetString(VARIANT* v, std::string_view utf8);
