@@ -50,6 +50,8 @@ typedef struct GUID {
 #define S_OK ((HRESULT)0)
 #define S_FALSE ((HRESULT)1)
 #define E_NOTIMPL ((HRESULT)0x80004001)
+#define E_NOINTERFACE ((HRESULT)0x80004002)
+#define E_UNEXPECTED ((HRESULT)0x8000FFFF)
 #define CO_E_CLASSSTRING ((HRESULT)0x800401F3)
 #define DISP_E_UNKNOWNNAME ((HRESULT)0x80020006)
 #define DISP_E_TYPEMISMATCH ((HRESULT)0x80020005)
@@ -57,7 +59,7 @@ typedef struct GUID {
 #define DISP_E_BADPARAMCOUNT ((HRESULT)0x8002000E)
 #define CLSCTX_INPROC_SERVER 1u
 
-enum { VT_EMPTY = 0, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8, VT_DECIMAL = 14 };
+enum { VT_EMPTY = 0, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8, VT_UNKNOWN = 13, VT_DECIMAL = 14 };
 #define DISPATCH_METHOD 1
 #define DISPATCH_PROPERTYGET 2
 #define DISPATCH_PROPERTYPUT 4
@@ -347,6 +349,24 @@ static void CheckErrorInfo(const char* description) {
   CHECK(info->lpVtbl->Release(info) == 0);
 }
 
+/* An object made in C, handed to the component as a scripting context it
+ * is not: the component asks it for an interface and lets it go again. */
+typedef struct Counted {
+  IUnknown unknown;
+  ULONG refs;
+  int queries;
+} Counted;
+
+static HRESULT CountedQueryInterface(IUnknown* This, const IID* riid, void** ppv) {
+  (void)riid;
+  ++((Counted*)This)->queries;
+  *ppv = NULL;
+  return E_NOINTERFACE;
+}
+static ULONG CountedAddRef(IUnknown* This) { return ++((Counted*)This)->refs; }
+static ULONG CountedRelease(IUnknown* This) { return --((Counted*)This)->refs; }
+static const IUnknownVtbl kCountedVtbl = {CountedQueryInterface, CountedAddRef, CountedRelease};
+
 static DISPID IdOf(IDispatch* object, const OLECHAR* name) {
   LPOLESTR names[1] = {(LPOLESTR)name};
   DISPID id = -1;
@@ -415,6 +435,21 @@ static void LateBound(IDispatch* object) {
         DISP_E_BADPARAMCOUNT);
   for (int i = 0; i < 3; ++i) CHECK(VariantClear(&args[i]) == S_OK);
 
+  Counted context = {{&kCountedVtbl}, 1, 0};
+  VARIANT contextArg;
+  VariantInit(&contextArg);
+  contextArg.vt = VT_UNKNOWN;
+  contextArg.punkVal = &context.unknown;
+  DISPPARAMS withContext = {&contextArg, NULL, 1, 0};
+  memset(&excep, 0, sizeof excep);
+  CHECK(object->lpVtbl->Invoke(object, IdOf(object, u"OnStartPage"), &IID_NULL_, 0, DISPATCH_METHOD, &withContext,
+                               NULL, &excep, NULL) == DISP_E_EXCEPTION);
+  CHECK(SameText(excep.bstrDescription, "Interface not supported"));
+  CHECK(context.queries > 0 && context.refs == 1);
+  SysFreeString(excep.bstrSource);
+  SysFreeString(excep.bstrDescription);
+  SysFreeString(excep.bstrHelpFile);
+
   /* A put: the value as the named argument DISPID_PROPERTYPUT. */
   VARIANT value;
   VariantInit(&value);
@@ -451,6 +486,11 @@ static void EarlyBound(IPlotvaneObject* object) {
     CHECK(support->lpVtbl->InterfaceSupportsErrorInfo(support, &IID_IPlotvaneObject) == S_OK);
     support->lpVtbl->Release(support);
   }
+
+  Counted context = {{&kCountedVtbl}, 1, 0};
+  CHECK(object->lpVtbl->OnStartPage(object, &context.unknown) == E_UNEXPECTED);
+  CheckErrorInfo("Interface not supported");
+  CHECK(context.queries > 0 && context.refs == 1);
 
   BSTR title = SysAllocString(u"Sales");
   CHECK(object->lpVtbl->put_Title(object, title) == E_NOTIMPL);

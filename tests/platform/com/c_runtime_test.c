@@ -1,7 +1,8 @@
-/* The component runtime as a C client meets it through automation.h:
- * the binary layouts, strings, variants (decimals among them), safe
- * arrays, error information and the creation calls' failures. Compiled as
- * C; exits non-zero when a check fails. */
+/* The component runtime as a C client meets it through automation.h: the
+ * binary layouts, strings, variants (decimals among them), safe arrays,
+ * error information, objects made in C that the runtime calls, and the
+ * creation calls' failures. Compiled as C; exits non-zero when a check
+ * fails. */
 
 #define _POSIX_C_SOURCE 200809L
 
@@ -191,6 +192,50 @@ static void ErrorInformation(void) {
   CHECK(SetErrorInfo(1, NULL) == E_INVALIDARG);
 }
 
+/* An object made in C: the runtime calls it through its function table
+ * only, and it counts what it is asked. */
+typedef struct Counted {
+  IUnknown unknown;
+  ULONG refs;
+  int queries;
+} Counted;
+
+static HRESULT CountedQueryInterface(IUnknown* This, REFIID riid, void** ppv) {
+  Counted* self = (Counted*)This;
+  ++self->queries;
+  if (memcmp(riid, &IID_IUnknown, sizeof *riid) == 0) {
+    *ppv = This;
+    ++self->refs;
+    return S_OK;
+  }
+  *ppv = NULL;
+  return E_NOINTERFACE;
+}
+static ULONG CountedAddRef(IUnknown* This) { return ++((Counted*)This)->refs; }
+static ULONG CountedRelease(IUnknown* This) { return --((Counted*)This)->refs; }
+static const IUnknownVtbl kCountedVtbl = {CountedQueryInterface, CountedAddRef, CountedRelease};
+
+static void ObjectsMadeInC(void) {
+  Counted counted = {{&kCountedVtbl}, 1, 0};
+  VARIANT held, copy, dispatch;
+  VariantInit(&held);
+  VariantInit(&copy);
+  VariantInit(&dispatch);
+  held.vt = VT_UNKNOWN;
+  held.punkVal = &counted.unknown;
+  CHECK(VariantCopy(&copy, &held) == S_OK && counted.refs == 2);
+  CHECK(VariantChangeType(&dispatch, &held, 0, VT_DISPATCH) == DISP_E_TYPEMISMATCH);
+  CHECK(counted.queries == 1 && counted.refs == 2);
+  CHECK(VariantClear(&copy) == S_OK && counted.refs == 1);
+
+  /* The thread's error record may be any object answering IErrorInfo; this
+   * one is only held and handed back. */
+  CHECK(SetErrorInfo(0, (IErrorInfo*)&counted.unknown) == S_OK && counted.refs == 2);
+  IErrorInfo* back = NULL;
+  CHECK(GetErrorInfo(0, &back) == S_OK && back == (IErrorInfo*)&counted.unknown && counted.refs == 2);
+  CHECK(((IUnknown*)back)->lpVtbl->Release((IUnknown*)back) == 1);
+}
+
 static void Creation(void) {
   CLSID clsid;
   CHECK(CLSIDFromString(u"{00020400-0000-0000-c000-000000000046}", &clsid) == S_OK);
@@ -234,6 +279,7 @@ int main(void) {
   Variants();
   SafeArrays();
   ErrorInformation();
+  ObjectsMadeInC();
   Creation();
 
   unlink(registry);
