@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/com/dispatch.h"
+#include "platform/com/hresult.h"
 #include "platform/com/utf.h"
 #include "platform/com/variant.h"
 
@@ -527,26 +528,28 @@ HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE vt, VARIANT* out) {
 }  // namespace
 
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt) {
-  if (!dest || !src) return E_INVALIDARG;
-  VARIANT value;
-  VariantInit(&value);
-  HRESULT hr = VariantCopyInd(&value, src);
-  if (FAILED(hr)) return hr;
-  VARIANT out;
-  VariantInit(&out);
-  hr = Convert(value, flags, vt, &out);
-  VariantClear(&value);
-  if (FAILED(hr)) {
-    VariantClear(&out);
-    return hr;
-  }
-  hr = VariantClear(dest);
-  if (FAILED(hr)) {
-    VariantClear(&out);
-    return hr;
-  }
-  *dest = out;
-  return S_OK;
+  return ResultOf([&]() -> HRESULT {
+    if (!dest || !src) return E_INVALIDARG;
+    VARIANT value;
+    VariantInit(&value);
+    HRESULT hr = VariantCopyInd(&value, src);
+    if (FAILED(hr)) return hr;
+    VARIANT out;
+    VariantInit(&out);
+    hr = Convert(value, flags, vt, &out);
+    VariantClear(&value);
+    if (FAILED(hr)) {
+      VariantClear(&out);
+      return hr;
+    }
+    hr = VariantClear(dest);
+    if (FAILED(hr)) {
+      VariantClear(&out);
+      return hr;
+    }
+    *dest = out;
+    return S_OK;
+  });
 }
 
 }  // namespace plotvane::platform::com

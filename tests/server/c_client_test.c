@@ -134,10 +134,11 @@ typedef struct IDispatchVtbl {
   ULONG (*Release)(IDispatch* This);
   HRESULT (*GetTypeInfoCount)(IDispatch* This, UINT* pctinfo);
   HRESULT (*GetTypeInfo)(IDispatch* This, UINT iTInfo, LCID lcid, void** ppTInfo);
-  HRESULT (*GetIDsOfNames)(IDispatch* This, const IID* riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                           DISPID* rgDispId);
-  HRESULT (*Invoke)(IDispatch* This, DISPID dispIdMember, const IID* riid, LCID lcid, WORD wFlags,
-                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
+  HRESULT (*GetIDsOfNames)
+  (IDispatch* This, const IID* riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);
+  HRESULT (*Invoke)
+  (IDispatch* This, DISPID dispIdMember, const IID* riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
 } IDispatchVtbl;
 struct IDispatch {
   const IDispatchVtbl* lpVtbl;
@@ -178,10 +179,11 @@ typedef struct IPlotvaneObjectVtbl {
   ULONG (*Release)(IPlotvaneObject* This);
   HRESULT (*GetTypeInfoCount)(IPlotvaneObject* This, UINT* pctinfo);
   HRESULT (*GetTypeInfo)(IPlotvaneObject* This, UINT iTInfo, LCID lcid, void** ppTInfo);
-  HRESULT (*GetIDsOfNames)(IPlotvaneObject* This, const IID* riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                           DISPID* rgDispId);
-  HRESULT (*Invoke)(IPlotvaneObject* This, DISPID dispIdMember, const IID* riid, LCID lcid, WORD wFlags,
-                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
+  HRESULT (*GetIDsOfNames)
+  (IPlotvaneObject* This, const IID* riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);
+  HRESULT (*Invoke)
+  (IPlotvaneObject* This, DISPID dispIdMember, const IID* riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
   HRESULT (*OnStartPage)(IPlotvaneObject* This, IUnknown* PlotvaneScriptingContent);
   HRESULT (*OnEndPage)(IPlotvaneObject* This);
   HRESULT (*put_Title)(IPlotvaneObject* This, BSTR Value);
@@ -203,7 +205,8 @@ typedef struct IPlotvaneObjectVtbl {
   HRESULT (*SetVLabelFont)(IPlotvaneObject* This, LONG FontSize, BSTR FontName, LONG FontStyle, BSTR FontColor);
   HRESULT (*SetGradientColor)(IPlotvaneObject* This, LONG GradientDirection, BSTR StartColor, BSTR EndColor);
   HRESULT (*SetFrameStyle)(IPlotvaneObject* This, LONG FrameWidth, BSTR FrameColor);
-  HRESULT (*SetMarksFont)(IPlotvaneObject* This, LONG FontSize, BSTR FontName, LONG FontStyle, BSTR FontColor, BSTR ValueBgColor);
+  HRESULT (*SetMarksFont)
+  (IPlotvaneObject* This, LONG FontSize, BSTR FontName, LONG FontStyle, BSTR FontColor, BSTR ValueBgColor);
   HRESULT (*SetHTextFont)(IPlotvaneObject* This, LONG FontSize, BSTR FontName, LONG FontStyle, BSTR FontColor);
   HRESULT (*SetVTextFont)(IPlotvaneObject* This, LONG FontSize, BSTR FontName, LONG FontStyle, BSTR FontColor);
   HRESULT (*Close)(IPlotvaneObject* This);
@@ -241,7 +244,9 @@ typedef struct IPlotvaneObjectVtbl {
   HRESULT (*SetGray)(IPlotvaneObject* This, VARIANT_BOOL MyIsGray);
   HRESULT (*SetSaturation)(IPlotvaneObject* This, LONG MySaturationChange);
   HRESULT (*SetBrightness)(IPlotvaneObject* This, LONG MyBrightnessChange);
-  HRESULT (*SetTextOut)(IPlotvaneObject* This, LONG XDot, LONG YDot, BSTR TextString, LONG FontSize, BSTR FontName, LONG FontStyle, BSTR FontColor, BSTR FontBgColor);
+  HRESULT (*SetTextOut)
+  (IPlotvaneObject* This, LONG XDot, LONG YDot, BSTR TextString, LONG FontSize, BSTR FontName, LONG FontStyle,
+   BSTR FontColor, BSTR FontBgColor);
   HRESULT (*get_SaveGifToFile)(IPlotvaneObject* This, BSTR FilePath, VARIANT* Result);
   HRESULT (*SetValueColorEach)(IPlotvaneObject* This, VARIANT_BOOL MyIsValueColorEach);
   HRESULT (*SetSeriesColorEach)(IPlotvaneObject* This, VARIANT_BOOL MyIsSeriesColorEach);
@@ -263,8 +268,10 @@ typedef struct IPlotvaneObjectVtbl {
   HRESULT (*get_Software)(IPlotvaneObject* This, VARIANT* Result);
   HRESULT (*get_Website)(IPlotvaneObject* This, VARIANT* Result);
   HRESULT (*get_Version)(IPlotvaneObject* This, VARIANT* Result);
-  HRESULT (*SetSubTitleFont)(IPlotvaneObject* This, LONG intFontSize, BSTR strFontName, LONG intFontStyle, BSTR strFontColor);
-  HRESULT (*SetSubFootFont)(IPlotvaneObject* This, LONG intFontSize, BSTR strFontName, LONG intFontStyle, BSTR strFontColor);
+  HRESULT (*SetSubTitleFont)
+  (IPlotvaneObject* This, LONG intFontSize, BSTR strFontName, LONG intFontStyle, BSTR strFontColor);
+  HRESULT (*SetSubFootFont)
+  (IPlotvaneObject* This, LONG intFontSize, BSTR strFontName, LONG intFontStyle, BSTR strFontColor);
   HRESULT (*SaveJpgToPage)(IPlotvaneObject* This, LONG intCompressionQuality);
   HRESULT (*SaveBmpToPage)(IPlotvaneObject* This);
   HRESULT (*SavePngToPage)(IPlotvaneObject* This);
@@ -281,9 +288,11 @@ struct IPlotvaneObject {
 
 static const IID IID_NULL_ = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 static const IID IID_IDispatch_ = {0x00020400, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-static const IID IID_ISupportErrorInfo_ = {0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+static const IID IID_ISupportErrorInfo_ = {
+    0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 static const IID IID_IPlotvaneObject = {0x6B2E94D2, 0x3A7C, 0x4F05, {0x8E, 0x61, 0xA9, 0xD4, 0xC7, 0xB2, 0x3E, 0x50}};
-static const CLSID CLSID_PlotvaneObject = {0x6B2E94D3, 0x3A7C, 0x4F05, {0x8E, 0x61, 0xA9, 0xD4, 0xC7, 0xB2, 0x3E, 0x50}};
+static const CLSID CLSID_PlotvaneObject = {
+    0x6B2E94D3, 0x3A7C, 0x4F05, {0x8E, 0x61, 0xA9, 0xD4, 0xC7, 0xB2, 0x3E, 0x50}};
 
 /* The runtime's functions, by their conventional names. */
 BSTR SysAllocString(const OLECHAR* psz);
@@ -442,8 +451,8 @@ static void LateBound(IDispatch* object) {
   contextArg.punkVal = &context.unknown;
   DISPPARAMS withContext = {&contextArg, NULL, 1, 0};
   memset(&excep, 0, sizeof excep);
-  CHECK(object->lpVtbl->Invoke(object, IdOf(object, u"OnStartPage"), &IID_NULL_, 0, DISPATCH_METHOD, &withContext,
-                               NULL, &excep, NULL) == DISP_E_EXCEPTION);
+  CHECK(object->lpVtbl->Invoke(object, IdOf(object, u"OnStartPage"), &IID_NULL_, 0, DISPATCH_METHOD, &withContext, NULL,
+                               &excep, NULL) == DISP_E_EXCEPTION);
   CHECK(SameText(excep.bstrDescription, "Interface not supported"));
   CHECK(context.queries > 0 && context.refs == 1);
   SysFreeString(excep.bstrSource);
@@ -458,8 +467,8 @@ static void LateBound(IDispatch* object) {
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS put = {&value, &named, 1, 1};
   memset(&excep, 0, sizeof excep);
-  CHECK(object->lpVtbl->Invoke(object, IdOf(object, u"Title"), &IID_NULL_, 0, DISPATCH_PROPERTYPUT, &put, NULL,
-                               &excep, NULL) == DISP_E_EXCEPTION);
+  CHECK(object->lpVtbl->Invoke(object, IdOf(object, u"Title"), &IID_NULL_, 0, DISPATCH_PROPERTYPUT, &put, NULL, &excep,
+                               NULL) == DISP_E_EXCEPTION);
   CHECK(SameText(excep.bstrDescription, "Title is not implemented yet"));
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrDescription);

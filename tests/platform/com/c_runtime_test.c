@@ -15,12 +15,12 @@
 
 static int failures = 0;
 
-#define CHECK(condition)                                              \
-  do {                                                                \
-    if (!(condition)) {                                               \
+#define CHECK(condition)                                                      \
+  do {                                                                        \
+    if (!(condition)) {                                                       \
       fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                     \
-    }                                                                 \
+      ++failures;                                                             \
+    }                                                                         \
   } while (0)
 
 /* The layouts every automation client relies on. */
@@ -35,10 +35,10 @@ _Static_assert(offsetof(VARIANT, vt) == 0 && offsetof(VARIANT, wReserved3) == 6 
                    offsetof(VARIANT, pvRecord) == 8 && offsetof(VARIANT, pRecInfo) == 8 + sizeof(void*) &&
                    offsetof(VARIANT, decVal) == 0 && sizeof(VARIANT) == 8 + 2 * sizeof(void*),
                "VARIANT");
-_Static_assert(sizeof(void*) != 8 || (sizeof(VARIANT) == 24 && sizeof(DISPPARAMS) == 24 &&
-                                      offsetof(SAFEARRAY, pvData) == 16 && offsetof(SAFEARRAY, rgsabound) == 24 &&
-                                      offsetof(EXCEPINFO, bstrSource) == 8 &&
-                                      offsetof(EXCEPINFO, dwHelpContext) == 32 && offsetof(EXCEPINFO, scode) == 56),
+_Static_assert(sizeof(void*) != 8 ||
+                   (sizeof(VARIANT) == 24 && sizeof(DISPPARAMS) == 24 && offsetof(SAFEARRAY, pvData) == 16 &&
+                    offsetof(SAFEARRAY, rgsabound) == 24 && offsetof(EXCEPINFO, bstrSource) == 8 &&
+                    offsetof(EXCEPINFO, dwHelpContext) == 32 && offsetof(EXCEPINFO, scode) == 56),
                "64-bit layouts");
 
 /* Compares a BSTR with ASCII text. */
@@ -57,7 +57,7 @@ static void Strings(void) {
   CHECK(SysStringLen(s) == 4 && SysStringByteLen(s) == 8);
   UINT prefix = 0;
   memcpy(&prefix, (const char*)s - sizeof prefix, sizeof prefix);
-  CHECK(prefix == 8);  /* the byte length stands before the text */
+  CHECK(prefix == 8); /* the byte length stands before the text */
   CHECK(s[4] == 0);
   SysFreeString(s);
 
@@ -127,8 +127,8 @@ static void SafeArrays(void) {
   SAFEARRAY* psa = SafeArrayCreateVector(VT_UI1, 1, 4);
   CHECK(psa != NULL);
   if (!psa) return;
-  CHECK(psa->cDims == 1 && psa->cbElements == 1 && psa->rgsabound[0].cElements == 4 &&
-        psa->rgsabound[0].lLbound == 1 && (psa->fFeatures & FADF_HAVEVARTYPE));
+  CHECK(psa->cDims == 1 && psa->cbElements == 1 && psa->rgsabound[0].cElements == 4 && psa->rgsabound[0].lLbound == 1 &&
+        (psa->fFeatures & FADF_HAVEVARTYPE));
   VARTYPE vt = VT_EMPTY;
   CHECK(SafeArrayGetVartype(psa, &vt) == S_OK && vt == VT_UI1);
   const BYTE value = 0xAB;
