@@ -1,5 +1,4 @@
 #include "platform/com/activation.h"
-#include "platform/com/hresult.h"
 
 #include <dlfcn.h>
 
@@ -8,6 +7,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/error_info.h"
+#include "platform/com/hresult.h"
 #include "platform/com/registry.h"
 
 namespace plotvane::platform::com {

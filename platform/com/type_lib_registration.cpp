@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/com/bstr.h"
-#include "platform/com/hresult.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/hresult.h"
 #include "platform/com/registry.h"
 #include "platform/com/type_info.h"
 
