@@ -43,9 +43,6 @@ inline constexpr int ta_Center = 6;
 inline constexpr int ta_Bottom = 8;
 inline constexpr int ta_Baseline = 24;
 
-// The engine's "use the element's own colour" value.
-inline constexpr TColor clTeeColor = clDefault;
-
 // A position in chart space: X, Y in pixels, Z the depth from the front plane.
 struct TPoint3D {
   int X = 0;

@@ -6,8 +6,12 @@ if(PV_WERROR)
 endif()
 
 if(PV_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Without the vptr check: the component runtime calls objects that clients
+  # in other languages build (a C vtable carries no C++ type information),
+  # and that check would take each such call for a bad cast.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 if(PV_FUZZ)
   # Coverage for the fuzzers everywhere; the fuzzer main only in fuzz targets.
@@ -48,4 +52,21 @@ function(pv_add_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "PV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# pv_add_c_test(NAME name TEST test SOURCES ... LIBS ...): a test program
+# written in C (C11, no extensions), registered with CTest as one test; it
+# passes when it exits with 0.
+function(pv_add_c_test)
+  cmake_parse_arguments(T "" "NAME;TEST" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  pv_target_defaults(${T_NAME})
+  set_target_properties(${T_NAME} PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  if(PV_SANITIZE)
+    # Our libraries are C++: their sanitizer checks need the sanitizer
+    # runtime's C++ parts, which only the C++ driver links in.
+    set_target_properties(${T_NAME} PROPERTIES LINKER_LANGUAGE CXX)
+  endif()
+  add_test(NAME ${T_TEST} COMMAND ${T_NAME})
 endfunction()

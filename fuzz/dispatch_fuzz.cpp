@@ -67,7 +67,7 @@ void MakeArgument(Input& in, com::VARIANT* v, com::VARIANT* all, int count, Refe
                   com::IUnknown* response) {
   com::VariantInit(v);
   const int slot = refs.used < 16 ? refs.used++ : 15;
-  switch (in.Byte() % 20) {
+  switch (in.Byte() % 21) {
     case 0: break;
     case 1: v->vt = com::VT_NULL; break;
     case 2: v->vt = com::VT_I2; v->iVal = static_cast<com::SHORT>(in.U16()); break;
@@ -103,6 +103,13 @@ void MakeArgument(Input& in, com::VARIANT* v, com::VARIANT* all, int count, Refe
       break;
     case 17: v->vt = static_cast<com::VARTYPE>(com::VT_BYREF | (in.Byte() % 24)); v->byref = nullptr; break;
     case 18: v->vt = com::VT_R4; v->fltVal = static_cast<float>(in.Double()); break;
+    case 19:  // a decimal record of any content, valid or not
+      v->decVal.signscale = in.U16();
+      v->decVal.Hi32 = in.U32();
+      v->decVal.Lo32 = in.U32();
+      v->decVal.Mid32 = in.U32();
+      v->vt = com::VT_DECIMAL;
+      break;
     default: v->vt = in.U16(); v->llVal = 0; break;  // any tag, with nothing behind it
   }
 }

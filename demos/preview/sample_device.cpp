@@ -345,15 +345,16 @@ int main(int argc, char** argv) {
   try {
     const std::string dir = argc > 1 ? argv[1] : "out";
     std::filesystem::create_directories(dir);
-    TBitmap bitmap(900, 880);
+    TBitmap bitmap(900, 930);
     bitmap.Fill(clWhite);
     TCanvas& c = bitmap.Canvas();
+    // Each section starts clear of the labels under the one before.
     Primitives(c, 5);
-    Pens(c, 95);
-    Brushes(c, 200);
-    Fonts(c, 295);
-    Angles(c, 430);
-    ClipsAndBlends(c, 770);
+    Pens(c, 112);
+    Brushes(c, 232);
+    Fonts(c, 345);
+    Angles(c, 480);
+    ClipsAndBlends(c, 820);
     const std::string file = dir + "/device.bmp";
     bitmap.SaveToFile(file);
     std::printf("%s\n", file.c_str());

@@ -7,6 +7,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/error_info.h"
+#include "platform/com/hresult.h"
 #include "platform/com/registry.h"
 
 namespace plotvane::platform::com {
@@ -89,45 +90,53 @@ ServerLibraries& Libraries() {
 }  // namespace
 
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
-  if (!text || !clsid) return E_INVALIDARG;
-  const std::string utf8 = OleStrToUtf8(text);
-  return TryParseGuid(utf8, clsid) ? S_OK : CO_E_CLASSSTRING;
+  return ResultOf([&]() -> HRESULT {
+    if (!text || !clsid) return E_INVALIDARG;
+    const std::string utf8 = OleStrToUtf8(text);
+    return TryParseGuid(utf8, clsid) ? S_OK : CO_E_CLASSSTRING;
+  });
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
-  if (!progId || !clsid) return E_INVALIDARG;
-  const std::string name = OleStrToUtf8(progId);
-  std::string text;
-  if (name.empty() || name.find('\\') != std::string::npos ||
-      FAILED(RegistryGetValue(name + "\\Clsid", "", &text)))
-    return Fail(CO_E_CLASSSTRING, "The ProgID \"" + name + "\" is not registered");
-  if (!TryParseGuid(text, clsid))
-    return Fail(CO_E_CLASSSTRING, "The ProgID \"" + name + "\" names a malformed class identifier");
-  return S_OK;
+  return ResultOf([&]() -> HRESULT {
+    if (!progId || !clsid) return E_INVALIDARG;
+    const std::string name = OleStrToUtf8(progId);
+    std::string text;
+    if (name.empty() || name.find('\\') != std::string::npos ||
+        FAILED(RegistryGetValue(name + "\\Clsid", "", &text)))
+      return Fail(CO_E_CLASSSTRING, "The ProgID \"" + name + "\" is not registered");
+    if (!TryParseGuid(text, clsid))
+      return Fail(CO_E_CLASSSTRING, "The ProgID \"" + name + "\" names a malformed class identifier");
+    return S_OK;
+  });
 }
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, void*, REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  const std::string id = GuidToString(clsid);
-  if (!(clsContext & CLSCTX_INPROC_SERVER))
-    return Fail(REGDB_E_CLASSNOTREG, "The class " + id + " is only served in process");
-  std::string path;
-  if (FAILED(RegistryGetValue("CLSID\\" + id + "\\InprocServer32", "", &path)) || path.empty())
-    return Fail(REGDB_E_CLASSNOTREG, "The class " + id + " has no registered library");
-  return Libraries().GetClassObject(path, clsid, riid, ppv);
+  return ResultOf([&]() -> HRESULT {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    const std::string id = GuidToString(clsid);
+    if (!(clsContext & CLSCTX_INPROC_SERVER))
+      return Fail(REGDB_E_CLASSNOTREG, "The class " + id + " is only served in process");
+    std::string path;
+    if (FAILED(RegistryGetValue("CLSID\\" + id + "\\InprocServer32", "", &path)) || path.empty())
+      return Fail(REGDB_E_CLASSNOTREG, "The class " + id + " has no registered library");
+    return Libraries().GetClassObject(path, clsid, riid, ppv);
+  });
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsContext, REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  IClassFactory* factory = nullptr;
-  HRESULT hr = CoGetClassObject(clsid, clsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-  if (FAILED(hr)) return hr;
-  if (!factory) return E_UNEXPECTED;
-  hr = factory->CreateInstance(outer, riid, ppv);
-  factory->Release();
-  return hr;
+  return ResultOf([&]() -> HRESULT {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    IClassFactory* factory = nullptr;
+    HRESULT hr = CoGetClassObject(clsid, clsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr)) return hr;
+    if (!factory) return E_UNEXPECTED;
+    hr = factory->CreateInstance(outer, riid, ppv);
+    factory->Release();
+    return hr;
+  });
 }
 
 void CoFreeUnusedLibraries() { Libraries().FreeUnused(); }

@@ -24,6 +24,9 @@ using DllCanUnloadNowFunc = HRESULT();
 using DllRegisterServerFunc = HRESULT();
 using DllUnregisterServerFunc = HRESULT();
 
+// With C linkage under their conventional names: clients in C or any
+// language call these same functions (see automation.h).
+extern "C" {
 // CO_E_CLASSSTRING for a ProgID that is not registered (or whose class
 // identifier is malformed).
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
@@ -36,6 +39,7 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, void* reserved, REFI
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid, void** ppv);
 // Unloads the libraries whose DllCanUnloadNow answers S_OK.
 void CoFreeUnusedLibraries();
+}
 
 // The two steps in one, for clients that know a class by its ProgID.
 HRESULT CreateObjectByProgId(std::string_view progId, REFIID riid, void** ppv);

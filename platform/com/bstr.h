@@ -10,6 +10,9 @@
 
 namespace plotvane::platform::com {
 
+// With C linkage under their conventional names: clients in C or any
+// language call these same functions (see automation.h).
+extern "C" {
 // Copies a zero-terminated string; null gives null.
 BSTR SysAllocString(const OLECHAR* text);
 // Copies len characters (embedded zeros kept); null text gives len zero
@@ -18,6 +21,7 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT len);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);
+}
 
 // Conversions at the automation boundary (see utf.h for malformed input).
 BSTR Utf8ToBstr(std::string_view text);  // null only when memory runs out

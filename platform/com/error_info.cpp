@@ -2,6 +2,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/hresult.h"
 #include "platform/com/ref_counted.h"
 
 namespace plotvane::platform::com {
@@ -50,8 +51,10 @@ class ErrorInfo final : public RefCounted<IErrorInfo, ICreateErrorInfo> {
     return *out ? S_OK : E_OUTOFMEMORY;
   }
   static HRESULT Store(LPCOLESTR text, std::u16string* field) {
-    *field = text ? text : u"";
-    return S_OK;
+    return ResultOf([&]() -> HRESULT {
+      *field = text ? text : u"";
+      return S_OK;
+    });
   }
 
   GUID guid_;
@@ -66,8 +69,8 @@ thread_local ComPtr<IErrorInfo> t_errorInfo;
 
 HRESULT CreateErrorInfo(ICreateErrorInfo** out) {
   if (!out) return E_POINTER;
-  *out = new ErrorInfo;  // starts with the one reference handed out
-  return S_OK;
+  *out = new (std::nothrow) ErrorInfo;  // starts with the one reference handed out
+  return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info) {

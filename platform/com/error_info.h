@@ -51,12 +51,16 @@ inline constexpr IID IID_IErrorInfo = IErrorInfo::kIID;
 inline constexpr IID IID_ICreateErrorInfo = ICreateErrorInfo::kIID;
 inline constexpr IID IID_ISupportErrorInfo = ISupportErrorInfo::kIID;
 
+// With C linkage under their conventional names: clients in C or any
+// language call these same functions (see automation.h).
+extern "C" {
 HRESULT CreateErrorInfo(ICreateErrorInfo** ppcerrinfo);
 // Replaces the calling thread's record (null clears it). dwReserved must be 0.
 HRESULT SetErrorInfo(ULONG dwReserved, IErrorInfo* perrinfo);
 // Hands over the calling thread's record and clears it: S_FALSE and null
 // when there is none.
 HRESULT GetErrorInfo(ULONG dwReserved, IErrorInfo** pperrinfo);
+}
 
 // The fields of one record in the system's own text.
 struct ErrorRecord {

@@ -75,6 +75,11 @@ consteval GUID MakeGuid(std::string_view text) {
 // Upper-case braced text form.
 std::string GuidToString(const GUID& guid);
 
+// The same text, zero-terminated, into text (room for max characters):
+// the characters written with the terminating zero (39), or 0 when max is
+// too small. C linkage under the conventional name.
+extern "C" int StringFromGUID2(const GUID& guid, char16_t* text, int max);
+
 inline constexpr GUID GUID_NULL{};
 inline constexpr IID IID_NULL{};
 

@@ -9,13 +9,39 @@
 namespace plotvane::platform::com {
 namespace {
 
-constexpr USHORT kFeatureFixedSize = 0x0010;
 constexpr std::uint64_t kMaxBytes = 0x7FFFFFFF;
+// The block before a descriptor this runtime makes; its last four bytes
+// hold the element type. Sixteen keeps the descriptor aligned as malloc's
+// block is.
+constexpr std::size_t kPrefix = 16;
+constexpr USHORT kOwnerKeeps = FADF_AUTO | FADF_STATIC | FADF_EMBEDDED;
 
 bool ValidBounds(LONG lower, ULONG count) {
   return count <= kMaxBytes &&
          static_cast<std::int64_t>(lower) + static_cast<std::int64_t>(count) - 1 <=
              std::numeric_limits<LONG>::max();
+}
+
+char* Block(SAFEARRAY* psa) { return reinterpret_cast<char*>(psa) - kPrefix; }
+
+bool MadeHere(const SAFEARRAY* psa) { return (psa->fFeatures & FADF_HAVEVARTYPE) && !(psa->fFeatures & kOwnerKeeps); }
+
+bool ElementType(SAFEARRAY* psa, VARTYPE* vt) {
+  if (psa->fFeatures & FADF_HAVEVARTYPE) {
+    DWORD recorded = 0;
+    std::memcpy(&recorded, reinterpret_cast<char*>(psa) - sizeof recorded, sizeof recorded);
+    *vt = static_cast<VARTYPE>(recorded);
+    return true;
+  }
+  if (psa->cbElements != 1) return false;
+  *vt = VT_UI1;
+  return true;
+}
+
+// The one shape this runtime reads: one dimension of one-byte elements
+// with storage behind them.
+bool IsByteVector(const SAFEARRAY* psa) {
+  return psa->cDims == 1 && psa->cbElements == 1 && (psa->pvData || psa->rgsabound[0].cElements == 0);
 }
 
 // Offset of the element at index, or -1 outside the bounds.
@@ -29,18 +55,20 @@ std::int64_t ElementOffset(const SAFEARRAY* psa, LONG index) {
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements) {
   if ((vt != VT_UI1 && vt != VT_I1) || !ValidBounds(lLbound, cElements)) return nullptr;
-  auto* psa = static_cast<SAFEARRAY*>(std::calloc(1, sizeof(SAFEARRAY)));
-  if (!psa) return nullptr;
+  auto* block = static_cast<char*>(std::calloc(1, kPrefix + sizeof(SAFEARRAY)));
+  if (!block) return nullptr;
+  auto* psa = reinterpret_cast<SAFEARRAY*>(block + kPrefix);
   // One byte even for an empty array, so that the data pointer is never null.
   psa->pvData = std::calloc(cElements ? cElements : 1, 1);
   if (!psa->pvData) {
-    std::free(psa);
+    std::free(block);
     return nullptr;
   }
+  const DWORD recorded = vt;
+  std::memcpy(block + kPrefix - sizeof recorded, &recorded, sizeof recorded);
   psa->cDims = 1;
-  psa->fFeatures = kFeatureFixedSize;
+  psa->fFeatures = FADF_FIXEDSIZE | FADF_HAVEVARTYPE;
   psa->cbElements = 1;
-  psa->vt = vt;
   psa->rgsabound[0] = {cElements, lLbound};
   return psa;
 }
@@ -53,8 +81,9 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND* rgsabou
 HRESULT SafeArrayDestroy(SAFEARRAY* psa) {
   if (!psa) return S_OK;
   if (psa->cLocks > 0) return DISP_E_ARRAYISLOCKED;
+  if (!MadeHere(psa)) return S_OK;
   std::free(psa->pvData);
-  std::free(psa);
+  std::free(Block(psa));
   return S_OK;
 }
 
@@ -64,8 +93,7 @@ UINT SafeArrayGetElemsize(SAFEARRAY* psa) { return psa ? psa->cbElements : 0; }
 
 HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt) {
   if (!psa || !pvt) return E_INVALIDARG;
-  *pvt = psa->vt;
-  return S_OK;
+  return ElementType(psa, pvt) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound) {
@@ -107,7 +135,7 @@ HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData) {
 HRESULT SafeArrayUnaccessData(SAFEARRAY* psa) { return SafeArrayUnlock(psa); }
 
 HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* rgIndices, void* pv) {
-  if (!psa || !rgIndices || !pv) return E_INVALIDARG;
+  if (!psa || !rgIndices || !pv || !IsByteVector(psa)) return E_INVALIDARG;
   const std::int64_t offset = ElementOffset(psa, rgIndices[0]);
   if (offset < 0) return DISP_E_BADINDEX;
   std::memcpy(pv, static_cast<const char*>(psa->pvData) + offset, psa->cbElements);
@@ -115,7 +143,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* rgIndices, void* pv) {
 }
 
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* rgIndices, const void* pv) {
-  if (!psa || !rgIndices || !pv) return E_INVALIDARG;
+  if (!psa || !rgIndices || !pv || !IsByteVector(psa)) return E_INVALIDARG;
   const std::int64_t offset = ElementOffset(psa, rgIndices[0]);
   if (offset < 0) return DISP_E_BADINDEX;
   std::memcpy(static_cast<char*>(psa->pvData) + offset, pv, psa->cbElements);
@@ -126,9 +154,13 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut) {
   if (!ppsaOut) return E_INVALIDARG;
   *ppsaOut = nullptr;
   if (!psa) return S_OK;
-  SAFEARRAY* copy = SafeArrayCreateVector(psa->vt, psa->rgsabound[0].lLbound, psa->rgsabound[0].cElements);
+  VARTYPE vt = VT_EMPTY;
+  if (!IsByteVector(psa) || !ElementType(psa, &vt) || (vt != VT_UI1 && vt != VT_I1) ||
+      !ValidBounds(psa->rgsabound[0].lLbound, psa->rgsabound[0].cElements))
+    return E_INVALIDARG;
+  SAFEARRAY* copy = SafeArrayCreateVector(vt, psa->rgsabound[0].lLbound, psa->rgsabound[0].cElements);
   if (!copy) return E_OUTOFMEMORY;
-  std::memcpy(copy->pvData, psa->pvData, static_cast<std::size_t>(psa->rgsabound[0].cElements) * psa->cbElements);
+  if (psa->rgsabound[0].cElements) std::memcpy(copy->pvData, psa->pvData, psa->rgsabound[0].cElements);
   *ppsaOut = copy;
   return S_OK;
 }
@@ -142,7 +174,7 @@ SAFEARRAY* SafeArrayFromBytes(std::span<const std::uint8_t> bytes) {
 
 HRESULT SafeArrayToBytes(SAFEARRAY* psa, std::vector<std::uint8_t>* bytes) {
   if (!psa || !bytes) return E_INVALIDARG;
-  if (psa->cDims != 1 || psa->cbElements != 1) return DISP_E_TYPEMISMATCH;
+  if (!IsByteVector(psa)) return DISP_E_TYPEMISMATCH;
   const auto* data = static_cast<const std::uint8_t*>(psa->pvData);
   bytes->assign(data, data + psa->rgsabound[0].cElements);
   return S_OK;

@@ -155,7 +155,10 @@ HRESULT CreateTableTypeLib(const TypeLibDesc& desc, IUnknown* keepAlive, ITypeLi
 // TypeLib\{libid}\<major.minor> with its help string, FLAGS, HELPDIR and
 // 0\linux64 = fullPath; Interface\{iid} with its name and TypeLib link.
 HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_view helpDir);
+// The same with C linkage under the conventional name; helpDir may be null.
+extern "C" HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir);
 // Removes those entries again; TYPE_E_LIBNOTREGISTERED when they are absent.
-HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, SYSKIND syskind);
+// With C linkage under the conventional name.
+extern "C" HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, SYSKIND syskind);
 
 }  // namespace plotvane::platform::com

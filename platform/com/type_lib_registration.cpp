@@ -6,6 +6,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/hresult.h"
 #include "platform/com/registry.h"
 #include "platform/com/type_info.h"
 
@@ -78,21 +79,32 @@ HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_vi
   return FAILED(hr) ? TYPE_E_REGISTRYACCESS : S_OK;
 }
 
+HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir) {
+  return ResultOf([&]() -> HRESULT {
+    if (!fullPath) return E_INVALIDARG;
+    const std::string path = OleStrToUtf8(fullPath);
+    const std::string help = OleStrToUtf8(helpDir);
+    return RegisterTypeLib(lib, std::string_view(path), std::string_view(help));
+  });
+}
+
 HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND) {
-  const std::string id = GuidToString(libid);
-  const std::string libKey = "TypeLib\\" + id;
-  const std::string versionKey = libKey + "\\" + VersionText(major, minor);
-  return RegistryEdit([&](RegistryData& r) {
-    if (!r.HasKey(versionKey)) return TYPE_E_LIBNOTREGISTERED;
-    // The interfaces that name this library as theirs.
-    for (const std::string& iid : r.Subkeys("Interface")) {
-      const std::string key = "Interface\\" + iid;
-      const std::string* link = r.GetValue(key + "\\TypeLib", "");
-      if (link && *link == id) r.DeleteTree(key);
-    }
-    r.DeleteTree(versionKey);
-    if (!r.HasSubkeys(libKey)) r.DeleteTree(libKey);
-    return S_OK;
+  return ResultOf([&]() -> HRESULT {
+    const std::string id = GuidToString(libid);
+    const std::string libKey = "TypeLib\\" + id;
+    const std::string versionKey = libKey + "\\" + VersionText(major, minor);
+    return RegistryEdit([&](RegistryData& r) {
+      if (!r.HasKey(versionKey)) return TYPE_E_LIBNOTREGISTERED;
+      // The interfaces that name this library as theirs.
+      for (const std::string& iid : r.Subkeys("Interface")) {
+        const std::string key = "Interface\\" + iid;
+        const std::string* link = r.GetValue(key + "\\TypeLib", "");
+        if (link && *link == id) r.DeleteTree(key);
+      }
+      r.DeleteTree(versionKey);
+      if (!r.HasSubkeys(libKey)) r.DeleteTree(libKey);
+      return S_OK;
+    });
   });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/com/variant.h"
 
+#include <cstring>
+
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
 
@@ -14,7 +16,7 @@ bool IsScalarType(VARTYPE vt) {
   switch (vt) {
     case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY: case VT_DATE:
     case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN: case VT_I1: case VT_UI1:
-    case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
+    case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT: case VT_DECIMAL:
       return true;
     default:
       return false;
@@ -38,9 +40,7 @@ bool IsValidTag(VARTYPE vt) {
 
 void VariantInit(VARIANT* v) {
   if (!v) return;
-  v->vt = VT_EMPTY;
-  v->wReserved1 = v->wReserved2 = v->wReserved3 = 0;
-  v->llVal = 0;
+  std::memset(v, 0, sizeof *v);  // VT_EMPTY is zero
 }
 
 HRESULT VariantClear(VARIANT* v) {
@@ -71,7 +71,8 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
   VARIANT copy = *src;
   if (!(src->vt & VT_BYREF)) {
     if (src->vt & VT_ARRAY) {
-      if (FAILED(SafeArrayCopy(src->parray, &copy.parray))) return E_OUTOFMEMORY;
+      const HRESULT hr = SafeArrayCopy(src->parray, &copy.parray);
+      if (FAILED(hr)) return hr;
     } else if (src->vt == VT_BSTR && src->bstrVal) {
       copy.bstrVal = SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal));
       if (!copy.bstrVal) return E_OUTOFMEMORY;
@@ -119,6 +120,11 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src) {
       case VT_BSTR: value.bstrVal = *cur->pbstrVal; break;
       case VT_UNKNOWN: value.punkVal = *cur->ppunkVal; break;
       case VT_DISPATCH: value.pdispVal = *cur->ppdispVal; break;
+      case VT_DECIMAL:
+        // The whole record, whose first word is then the tag again.
+        value.decVal = *cur->pdecVal;
+        value.vt = VT_DECIMAL;
+        break;
       default: return DISP_E_BADVARTYPE;
     }
   }

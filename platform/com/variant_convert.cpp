@@ -1,8 +1,9 @@
 // Type changes between the kinds of value a page script passes: integers
-// of every width, floating point numbers and dates, Booleans, strings,
-// interfaces and empty. Numbers in text are read and written without
+// of every width, floating point numbers and dates, decimals, Booleans,
+// strings, interfaces and empty. Numbers in text are read and written without
 // regard to the locale ("." is the decimal point).
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/com/dispatch.h"
+#include "platform/com/hresult.h"
 #include "platform/com/utf.h"
 #include "platform/com/variant.h"
 
@@ -21,13 +23,138 @@ namespace {
 constexpr double kMinDate = -657434.0;
 constexpr double kMaxDate = 2958466.0;
 
+// A DECIMAL taken apart: mantissa / 10^scale, below 2^96 and 10^29.
+using Wide = unsigned __int128;
+constexpr Wide kDecimalLimit = Wide{1} << 96;
+constexpr int kMaxDecimalScale = 28;
+constexpr std::size_t kMaxDecimalDigits = 29;
+
+struct Decimal {
+  Wide mantissa = 0;
+  int scale = 0;
+  bool negative = false;
+};
+
+Wide PowerOfTen(int n) {
+  Wide p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// False for a record no conversion can trust: scale above 28 or stray
+// sign bits.
+bool ReadDecimal(const DECIMAL& d, Decimal* out) {
+  if (d.scale > kMaxDecimalScale || (d.sign & ~DECIMAL_NEG) != 0) return false;
+  out->mantissa = (Wide{d.Hi32} << 64) | d.Lo64;
+  out->scale = d.scale;
+  out->negative = (d.sign & DECIMAL_NEG) != 0;
+  return true;
+}
+
+void StoreDecimal(const Decimal& d, VARIANT* out) {
+  out->decVal.scale = static_cast<BYTE>(d.scale);
+  out->decVal.sign = d.negative && d.mantissa != 0 ? DECIMAL_NEG : 0;
+  out->decVal.Hi32 = static_cast<ULONG>(d.mantissa >> 64);
+  out->decVal.Lo64 = static_cast<ULONGLONG>(d.mantissa);
+  out->vt = VT_DECIMAL;  // last: the tag shares the record's first word
+}
+
+// Plain decimal text: "-12.5", "0.001", "7"; no trailing zeros after the
+// point.
+std::string DecimalText(const Decimal& d) {
+  std::string digits;
+  for (Wide m = d.mantissa; m != 0; m /= 10) digits.insert(digits.begin(), static_cast<char>('0' + int(m % 10)));
+  if (digits.size() <= static_cast<std::size_t>(d.scale)) digits.insert(0, d.scale + 1 - digits.size(), '0');
+  if (d.scale > 0) {
+    digits.insert(digits.size() - d.scale, 1, '.');
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  if (d.negative && d.mantissa != 0) digits.insert(0, 1, '-');
+  return digits;
+}
+
+// Reads "[+-]digits[.digits][E[+-]digits]". Digits beyond what a DECIMAL
+// holds are rounded away (halves to even); a value too large for it is
+// DISP_E_OVERFLOW.
+HRESULT ParseDecimal(std::string_view t, Decimal* out) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  std::string digits;  // without leading zeros
+  long long fraction = 0;
+  bool point = false, any = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (!digits.empty() || c != '0') digits += c;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any) return DISP_E_TYPEMISMATCH;
+  long long exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponentNegative = t[i++] == '-';
+    bool exponentDigits = false;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      exponentDigits = true;
+      if (exponent < 1000000) exponent = exponent * 10 + (t[i] - '0');
+    }
+    if (!exponentDigits) return DISP_E_TYPEMISMATCH;
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (i != t.size()) return DISP_E_TYPEMISMATCH;
+  *out = Decimal{};
+  if (digits.empty()) return S_OK;
+  long long scale = fraction - exponent;
+  if (scale < 0) {
+    if (digits.size() + static_cast<std::size_t>(-scale) > kMaxDecimalDigits) return DISP_E_OVERFLOW;
+    digits.append(static_cast<std::size_t>(-scale), '0');
+    scale = 0;
+  }
+  // Digits to drop from the end: those finer than the finest scale, and
+  // those beyond the most a DECIMAL holds, as far as they are fractional.
+  long long drop = std::max<long long>(scale - kMaxDecimalScale, 0);
+  if (static_cast<long long>(digits.size()) - drop > static_cast<long long>(kMaxDecimalDigits))
+    drop = std::min<long long>(static_cast<long long>(digits.size() - kMaxDecimalDigits), scale);
+  const long long size = static_cast<long long>(digits.size());
+  if (size - drop > static_cast<long long>(kMaxDecimalDigits)) return DISP_E_OVERFLOW;
+  Wide mantissa = 0;
+  for (long long k = 0; k < size - drop; ++k) mantissa = mantissa * 10 + static_cast<unsigned>(digits[k] - '0');
+  if (drop > 0 && drop <= size) {
+    const char first = digits[size - drop];
+    const bool restNonZero = digits.find_first_not_of('0', size - drop + 1) != std::string::npos;
+    if (first > '5' || (first == '5' && (restNonZero || (mantissa & 1) != 0))) ++mantissa;
+  }
+  scale -= drop;
+  while (mantissa >= kDecimalLimit) {
+    if (scale == 0) return DISP_E_OVERFLOW;
+    const Wide rest = mantissa % 10;
+    mantissa /= 10;
+    if (rest > 5 || (rest == 5 && (mantissa & 1) != 0)) ++mantissa;
+    --scale;
+  }
+  out->mantissa = mantissa;
+  out->scale = static_cast<int>(scale);
+  out->negative = negative && mantissa != 0;
+  return S_OK;
+}
+
 // The source value, taken apart by kind.
 struct Source {
-  enum Kind { kEmpty, kSigned, kUnsigned, kReal, kBool, kString, kInterface, kOther } kind = kOther;
+  enum Kind { kEmpty, kSigned, kUnsigned, kReal, kBool, kString, kInterface, kDecimal, kOther } kind = kOther;
   std::int64_t i = 0;
   std::uint64_t u = 0;
   double d = 0;
   bool b = false;
+  Decimal dec;
   VARTYPE vt = VT_EMPTY;
   const VARIANT* v = nullptr;
 };
@@ -55,6 +182,7 @@ Source Classify(const VARIANT& v) {
     case VT_BOOL: s.kind = Source::kBool; s.b = v.boolVal != 0; break;
     case VT_BSTR: s.kind = Source::kString; break;
     case VT_UNKNOWN: case VT_DISPATCH: s.kind = Source::kInterface; break;
+    case VT_DECIMAL: s.kind = ReadDecimal(v.decVal, &s.dec) ? Source::kDecimal : Source::kOther; break;
     default: s.kind = Source::kOther; break;
   }
   return s;
@@ -172,8 +300,41 @@ void StoreInteger(VARTYPE vt, std::uint64_t bits, VARIANT* out) {
   }
 }
 
+// A decimal rounded to an integer (halves to even), as a signed or
+// unsigned source; DISP_E_OVERFLOW beyond 64 bits.
+HRESULT DecimalToInteger(const Decimal& d, Source* out) {
+  const Wide unit = PowerOfTen(d.scale);
+  Wide q = d.mantissa / unit;
+  const Wide r = d.mantissa % unit;
+  if (2 * r > unit || (2 * r == unit && (q & 1) != 0)) ++q;
+  if (d.negative) {
+    if (q > (Wide{1} << 63)) return DISP_E_OVERFLOW;
+    out->kind = Source::kSigned;
+    out->i = q == (Wide{1} << 63) ? INT64_MIN : -static_cast<std::int64_t>(q);
+  } else {
+    if (q > UINT64_MAX) return DISP_E_OVERFLOW;
+    out->kind = Source::kUnsigned;
+    out->u = static_cast<std::uint64_t>(q);
+  }
+  return S_OK;
+}
+
+// The nearest double, read from the exact text.
+double DecimalToDouble(const Decimal& d) {
+  const std::string text = DecimalText(d);
+  double x = 0;
+  std::from_chars(text.data(), text.data() + text.size(), x);
+  return x;
+}
+
 HRESULT ToInteger(const Source& s, VARTYPE vt, const IntRange& r, VARIANT* out) {
   switch (s.kind) {
+    case Source::kDecimal: {
+      Source n;
+      const HRESULT hr = DecimalToInteger(s.dec, &n);
+      if (FAILED(hr)) return hr;
+      return ToInteger(n, vt, r, out);
+    }
     case Source::kEmpty:
       StoreInteger(vt, 0, out);
       return S_OK;
@@ -220,6 +381,7 @@ HRESULT ToReal(const Source& s, VARTYPE vt, VARIANT* out) {
     case Source::kSigned: d = static_cast<double>(s.i); break;
     case Source::kUnsigned: d = static_cast<double>(s.u); break;
     case Source::kReal: d = s.d; break;
+    case Source::kDecimal: d = DecimalToDouble(s.dec); break;
     case Source::kString: {
       Source n;
       const HRESULT hr = ParseNumber(s.v->bstrVal, &n);
@@ -251,6 +413,7 @@ HRESULT ToBool(const Source& s, VARIANT* out) {
     case Source::kSigned: b = s.i != 0; break;
     case Source::kUnsigned: b = s.u != 0; break;
     case Source::kReal: b = s.d != 0; break;
+    case Source::kDecimal: b = s.dec.mantissa != 0; break;
     case Source::kString: {
       const HRESULT hr = ParseBool(s.v->bstrVal, &b);
       if (FAILED(hr)) return hr;
@@ -287,9 +450,41 @@ HRESULT ToString(const Source& s, USHORT flags, VARIANT* out) {
       if (s.vt == VT_DATE) return DISP_E_TYPEMISMATCH;  // no date formatting here
       text = FormatReal(s.d, s.vt == VT_R4 ? 7 : 15);
       break;
+    case Source::kDecimal: text = DecimalText(s.dec); break;
     default: return DISP_E_TYPEMISMATCH;
   }
   return VariantSetString(out, text);
+}
+
+HRESULT ToDecimal(const Source& s, VARIANT* out) {
+  Decimal d;
+  switch (s.kind) {
+    case Source::kEmpty: break;
+    case Source::kBool:
+      d.mantissa = s.b ? 1 : 0;
+      d.negative = s.b;
+      break;
+    case Source::kSigned:
+      d.negative = s.i < 0;
+      d.mantissa = s.i < 0 ? Wide{0} - static_cast<Wide>(static_cast<__int128>(s.i)) : static_cast<Wide>(s.i);
+      break;
+    case Source::kUnsigned: d.mantissa = s.u; break;
+    case Source::kReal: {
+      if (!std::isfinite(s.d)) return DISP_E_OVERFLOW;
+      // Fifteen significant digits, as the double's text shows them.
+      const HRESULT hr = ParseDecimal(FormatReal(s.d, 15), &d);
+      if (FAILED(hr)) return hr;
+      break;
+    }
+    case Source::kString: {
+      const HRESULT hr = ParseDecimal(Trim(BstrToUtf8(s.v->bstrVal)), &d);
+      if (FAILED(hr)) return hr;
+      break;
+    }
+    default: return DISP_E_TYPEMISMATCH;
+  }
+  StoreDecimal(d, out);
+  return S_OK;
 }
 
 HRESULT ToInterface(const Source& s, VARTYPE vt, VARIANT* out) {
@@ -323,6 +518,7 @@ HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE vt, VARIANT* out) {
     case VT_R4: case VT_R8: case VT_DATE: return ToReal(s, vt, out);
     case VT_BOOL: return ToBool(s, out);
     case VT_BSTR: return ToString(s, flags, out);
+    case VT_DECIMAL: return ToDecimal(s, out);
     case VT_UNKNOWN: case VT_DISPATCH: return ToInterface(s, vt, out);
     case VT_NULL: case VT_ERROR: return DISP_E_TYPEMISMATCH;
     default: return DISP_E_BADVARTYPE;
@@ -332,26 +528,28 @@ HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE vt, VARIANT* out) {
 }  // namespace
 
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt) {
-  if (!dest || !src) return E_INVALIDARG;
-  VARIANT value;
-  VariantInit(&value);
-  HRESULT hr = VariantCopyInd(&value, src);
-  if (FAILED(hr)) return hr;
-  VARIANT out;
-  VariantInit(&out);
-  hr = Convert(value, flags, vt, &out);
-  VariantClear(&value);
-  if (FAILED(hr)) {
-    VariantClear(&out);
-    return hr;
-  }
-  hr = VariantClear(dest);
-  if (FAILED(hr)) {
-    VariantClear(&out);
-    return hr;
-  }
-  *dest = out;
-  return S_OK;
+  return ResultOf([&]() -> HRESULT {
+    if (!dest || !src) return E_INVALIDARG;
+    VARIANT value;
+    VariantInit(&value);
+    HRESULT hr = VariantCopyInd(&value, src);
+    if (FAILED(hr)) return hr;
+    VARIANT out;
+    VariantInit(&out);
+    hr = Convert(value, flags, vt, &out);
+    VariantClear(&value);
+    if (FAILED(hr)) {
+      VariantClear(&out);
+      return hr;
+    }
+    hr = VariantClear(dest);
+    if (FAILED(hr)) {
+      VariantClear(&out);
+      return hr;
+    }
+    *dest = out;
+    return S_OK;
+  });
 }
 
 }  // namespace plotvane::platform::com

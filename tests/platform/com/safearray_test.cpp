@@ -1,6 +1,8 @@
 // One-dimensional byte arrays: bounds, element access, locking.
 
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,46 @@ TEST(SafeArray, BytesRoundTripThroughAVariant) {
   EXPECT_EQ(SafeArrayToBytes(empty, &back), S_OK);
   EXPECT_TRUE(back.empty());
   SafeArrayDestroy(empty);
+}
+
+// A descriptor a client built itself, on its stack: read and copied, but
+// neither it nor its elements are freed here.
+TEST(SafeArray, ADescriptorItsOwnerKeepsIsNeverFreed) {
+  std::uint8_t bytes[3] = {7, 8, 9};
+  SAFEARRAY own{};
+  own.cDims = 1;
+  own.fFeatures = FADF_AUTO | FADF_FIXEDSIZE;
+  own.cbElements = 1;
+  own.pvData = bytes;
+  own.rgsabound[0] = {3, 1};
+  VARTYPE vt = VT_EMPTY;
+  ASSERT_EQ(SafeArrayGetVartype(&own, &vt), S_OK);
+  EXPECT_EQ(vt, VT_UI1);
+  LONG index = 3;
+  std::uint8_t b = 0;
+  ASSERT_EQ(SafeArrayGetElement(&own, &index, &b), S_OK);
+  EXPECT_EQ(b, 9);
+
+  Variant v;
+  v->vt = VT_ARRAY | VT_UI1;
+  v->parray = &own;
+  Variant copy(v);
+  ASSERT_EQ(copy->vt, VT_ARRAY | VT_UI1);
+  ASSERT_NE(copy->parray, &own);
+  std::vector<std::uint8_t> back;
+  ASSERT_EQ(SafeArrayToBytes(copy->parray, &back), S_OK);
+  EXPECT_EQ(back, (std::vector<std::uint8_t>{7, 8, 9}));
+  EXPECT_EQ(copy->parray->fFeatures & FADF_HAVEVARTYPE, FADF_HAVEVARTYPE);
+  EXPECT_EQ(VariantClear(v.Get()), S_OK);  // leaves own alone
+  EXPECT_EQ(bytes[0], 7);
+
+  // Two dimensions or wider elements are not read.
+  own.cbElements = 2;
+  EXPECT_EQ(SafeArrayGetVartype(&own, &vt), E_INVALIDARG);
+  EXPECT_EQ(SafeArrayGetElement(&own, &index, &b), E_INVALIDARG);
+  SAFEARRAY* none = nullptr;
+  EXPECT_EQ(SafeArrayCopy(&own, &none), E_INVALIDARG);
+  EXPECT_EQ(none, nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,16 @@ Variant Date(double d) {
   Variant v;
   v->vt = VT_DATE;
   v->date = d;
+  return v;
+}
+// mantissa (at most 64 bits here) / 10^scale.
+Variant Dec(std::uint64_t mantissa, BYTE scale, bool negative = false, ULONG hi32 = 0) {
+  Variant v;
+  v->decVal.scale = scale;
+  v->decVal.sign = negative ? DECIMAL_NEG : 0;
+  v->decVal.Hi32 = hi32;
+  v->decVal.Lo64 = mantissa;
+  v->vt = VT_DECIMAL;
   return v;
 }
 
@@ -283,6 +294,118 @@ TEST(VariantClear, RefusesALockedArray) {
   EXPECT_EQ(VariantClear(v.Get()), DISP_E_ARRAYISLOCKED);
   EXPECT_EQ(v->vt, VT_ARRAY | VT_UI1);
   SafeArrayUnlock(v->parray);
+}
+
+TEST(VariantDecimal, HeldWholeAndCopied) {
+  // The record overlays the whole variant: its reserved word is the tag.
+  Variant v = Dec(123456789, 4, true, 0x1234);
+  EXPECT_EQ(v->vt, VT_DECIMAL);
+  EXPECT_EQ(v->decVal.wReserved, VT_DECIMAL);
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(v.Get()) + 2, &v->decVal.scale);
+  Variant copy(v);
+  EXPECT_EQ(std::memcmp(copy.Get(), v.Get(), sizeof(VARIANT)), 0);
+
+  DECIMAL target = v->decVal;
+  Variant byRef = Variant::ByRef(VT_DECIMAL, &target);
+  Variant value;
+  ASSERT_EQ(VariantCopyInd(value.Get(), byRef.Get()), S_OK);
+  EXPECT_EQ(value->vt, VT_DECIMAL);
+  EXPECT_EQ(value->decVal.Hi32, 0x1234u);
+  EXPECT_EQ(value->decVal.Lo64, 123456789u);
+  EXPECT_EQ(value->decVal.sign, DECIMAL_NEG);
+  EXPECT_EQ(value->decVal.scale, 4);
+  EXPECT_EQ(VariantClear(value.Get()), S_OK);
+}
+
+TEST(VariantDecimal, ConvertsToTheTypesCallsUse) {
+  Variant out;
+  ASSERT_EQ(VariantChangeType(out.Get(), Dec(125, 2).Get(), 0, VT_R8), S_OK);
+  EXPECT_EQ(out->dblVal, 1.25);
+  ASSERT_EQ(VariantChangeType(out.Get(), Dec(1, 28).Get(), 0, VT_R8), S_OK);
+  EXPECT_EQ(out->dblVal, 1e-28);
+
+  const struct {
+    Variant in;
+    HRESULT hr;
+    LONG out;
+  } toInt[] = {
+      {Dec(25, 1), S_OK, 2},  // halves to even
+      {Dec(35, 1), S_OK, 4},
+      {Dec(25, 1, true), S_OK, -2},
+      {Dec(2147483648ull, 0, true), S_OK, INT32_MIN},
+      {Dec(2147483648ull, 0), DISP_E_OVERFLOW, 0},
+      {Dec(0, 0, false, 1), DISP_E_OVERFLOW, 0},  // 2^64
+      {Dec(1, 29), DISP_E_TYPEMISMATCH, 0},       // no valid record
+  };
+  for (const auto& c : toInt) {
+    Variant result;
+    EXPECT_EQ(VariantChangeType(result.Get(), c.in.Get(), 0, VT_I4), c.hr);
+    if (c.hr == S_OK) {
+      EXPECT_EQ(result->lVal, c.out);
+    }
+  }
+
+  const struct {
+    Variant in;
+    const char* text;
+  } toText[] = {
+      {Dec(0, 0), "0"},
+      {Dec(1500, 3), "1.5"},
+      {Dec(5, 3, true), "-0.005"},
+      {Dec(0, 2, true), "0"},
+      {Dec(~0ull, 0, false, ~0u), "79228162514264337593543950335"},
+      {Dec(~0ull, 28, true, ~0u), "-7.9228162514264337593543950335"},
+  };
+  for (const auto& c : toText) {
+    Variant result;
+    ASSERT_EQ(VariantChangeType(result.Get(), c.in.Get(), 0, VT_BSTR), S_OK);
+    EXPECT_EQ(BstrToUtf8(result->bstrVal), c.text);
+  }
+
+  ASSERT_EQ(VariantChangeType(out.Get(), Dec(0, 3).Get(), 0, VT_BOOL), S_OK);
+  EXPECT_EQ(out->boolVal, VARIANT_FALSE);
+  ASSERT_EQ(VariantChangeType(out.Get(), Dec(1, 3).Get(), 0, VT_BOOL), S_OK);
+  EXPECT_EQ(out->boolVal, VARIANT_TRUE);
+  EXPECT_EQ(VariantChangeType(out.Get(), Dec(1, 3).Get(), 0, VT_UNKNOWN), DISP_E_TYPEMISMATCH);
+}
+
+TEST(VariantDecimal, MadeFromNumbersAndText) {
+  const struct {
+    Variant in;
+    HRESULT hr;
+    const char* text;  // the decimal read back as text
+  } cases[] = {
+      {Variant::I4(-42), S_OK, "-42"},
+      {Variant::Bool(true), S_OK, "-1"},
+      {Variant(), S_OK, "0"},
+      {Variant::R8(0.1), S_OK, "0.1"},
+      {Variant::R8(-1234.5678), S_OK, "-1234.5678"},
+      {Variant::R8(1e30), DISP_E_OVERFLOW, ""},
+      {Variant::R8(INFINITY), DISP_E_OVERFLOW, ""},
+      {Str(" 12.50 "), S_OK, "12.5"},
+      {Str("1.5E3"), S_OK, "1500"},
+      {Str("-0.00000000000000000000000000025"), S_OK, "-0.0000000000000000000000000002"},  // halves to even
+      {Str("0.00000000000000000000000000000001"), S_OK, "0"},
+      {Str("79228162514264337593543950335"), S_OK, "79228162514264337593543950335"},
+      {Str("79228162514264337593543950336"), DISP_E_OVERFLOW, ""},
+      {Str("1.00000000000000000000000000005"), S_OK, "1"},
+      {Str("1e29"), DISP_E_OVERFLOW, ""},
+      {Str("1e999999999999"), DISP_E_OVERFLOW, ""},
+      {Str("0e999999999999"), S_OK, "0"},
+      {Str("12a"), DISP_E_TYPEMISMATCH, ""},
+      {Str("."), DISP_E_TYPEMISMATCH, ""},
+      {Str("1e"), DISP_E_TYPEMISMATCH, ""},
+      {Null(), DISP_E_TYPEMISMATCH, ""},
+  };
+  for (const auto& c : cases) {
+    Variant dec;
+    ASSERT_EQ(VariantChangeType(dec.Get(), c.in.Get(), 0, VT_DECIMAL), c.hr) << c.text;
+    if (c.hr != S_OK) continue;
+    EXPECT_EQ(dec->vt, VT_DECIMAL);
+    Variant text;
+    ASSERT_EQ(VariantChangeType(text.Get(), dec.Get(), 0, VT_BSTR), S_OK);
+    EXPECT_EQ(BstrToUtf8(text->bstrVal), c.text);
+  }
 }
 
 }  // namespace
