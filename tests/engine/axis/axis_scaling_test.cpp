@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "tests/engine/axis/axis_fixture.h"
 
@@ -445,6 +446,68 @@ TEST_F(AxisMapping, WidenForMarginsWidensTheDrawingRangeOnly) {
   v->WidenForMargins(TRect{0, 20, 0, 20});  // 50..250 narrowed to 70..230
   EXPECT_DOUBLE_EQ(v->CurMinimum(), -12.5);
   EXPECT_DOUBLE_EQ(v->CurMaximum(), 112.5);
+}
+
+}  // namespace
+}  // namespace plotvane::testing
+
+namespace plotvane::testing {
+namespace {
+
+using AxisParts = AxisTest;
+
+TEST_F(AxisParts, WithoutAPanelOfItsOwnAnAxisHasNoSeries) {
+  TChartAxis a(panel);  // neutral answers
+  a.ApplyAutoRange();
+  a.RecalcPositions();
+  EXPECT_EQ(a.Minimum(), 0);
+  EXPECT_EQ(a.Maximum(), 0);
+  EXPECT_EQ(a.ValueToPixel(42), a.CenterPixel());
+  EXPECT_EQ(a.EffectiveLabelStyle(), talNone);
+  EXPECT_FALSE(a.IsDateTimeAxis());
+}
+
+TEST_F(AxisParts, CustomItems) {
+  TChartAxis a(panel, &hooks), b(panel, &hooks);
+  TAxisItem& one = a.Items().AddItem(1);
+  EXPECT_TRUE(one.Transparent());
+  EXPECT_FALSE(one.IsTransparentStored());
+  a.Items().AddItem(2, "two");
+  a.Items().LabelFormat().SetColor(clRed);
+  panel.ClearDirty();
+  one.SetText("one");
+  EXPECT_TRUE(panel.Dirty());
+  one.Font().SetSize(20);
+  b.Items().AddItem(9);
+  b.Items().CopyItems(a.Items());
+  ASSERT_EQ(b.Items().Count(), 2);
+  EXPECT_EQ(b.Items().ItemAt(0).Text(), "one");
+  EXPECT_EQ(b.Items().ItemAt(1).Value(), 2);
+  EXPECT_NE(b.Items().ItemAt(0).Font().Size(), 20);  // only text and value
+  EXPECT_EQ(b.Items().LabelFormat().Color(), clRed);
+  panel.ClearDirty();
+  a.Items().Clear();
+  EXPECT_EQ(a.Items().Count(), 0);
+  EXPECT_TRUE(panel.Dirty());
+  EXPECT_THROW(a.Items().ItemAt(0), std::out_of_range);
+}
+
+TEST_F(AxisParts, GridPenAndTitle) {
+  TChartAxis a(panel, &hooks), b(panel, &hooks);
+  a.Grid().InitZPosition(100);
+  EXPECT_FALSE(a.Grid().IsZPositionStored());
+  a.Grid().SetZPosition(50);
+  EXPECT_TRUE(a.Grid().IsZPositionStored());
+  b.SetGrid(a.Grid());
+  EXPECT_EQ(b.Grid().ZPosition(), 50);
+  a.Title().InitAngle(90);
+  EXPECT_FALSE(a.Title().IsAngleStored());
+  a.Title().SetAngle(450);
+  EXPECT_FALSE(a.Title().IsAngleStored());
+  a.Title().SetCaption("T");
+  b.SetTitle(a.Title());
+  EXPECT_EQ(b.Title().Angle(), 90);
+  EXPECT_EQ(b.Title().Caption(), "T");
 }
 
 }  // namespace
