@@ -21,6 +21,7 @@ constexpr UnitStep kUnitSteps[] = {
     // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
     // {"VML export", DezExportInitialize, DezExportFinalize},         server/DezExport.h
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
+    {"TIFF and PCX pictures", RegisterTiffAndPcxFormats, UnregisterTiffAndPcxFormats},
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
