@@ -205,8 +205,10 @@ TSize FitMetafileSize(double width, double height, std::int64_t maxPixels) {
   const double limit = static_cast<double>(std::min({maxPixels, MaxMetafilePixels, TBitmap::MaxPixels}));
   double scale = std::min({1.0, MaxMetafileSide / width, MaxMetafileSide / height});
   if (width * scale * height * scale > limit) scale = std::sqrt(limit / (width * height));
-  const int w = std::clamp(static_cast<int>(RoundToEvenDouble(width * scale)), 1, MaxMetafileSide);
-  const int h = std::clamp(static_cast<int>(RoundToEvenDouble(height * scale)), 1, MaxMetafileSide);
+  // Scaled down: whole pixels within the limits.
+  auto side = [scale](double v) { return scale < 1 ? std::floor(v * scale) : RoundToEvenDouble(v); };
+  const int w = std::clamp(static_cast<int>(side(width)), 1, MaxMetafileSide);
+  const int h = std::clamp(static_cast<int>(side(height)), 1, MaxMetafileSide);
   if (std::int64_t{w} * h > limit) throw EInvalidGraphic("Metafile: the picture is too large");
   return TSize{w, h};
 }
