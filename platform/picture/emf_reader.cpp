@@ -63,12 +63,13 @@ std::vector<TRect> ReadRegion(ByteReader& r, std::uint64_t at, std::uint64_t siz
 }
 
 // A bitmap given by offsets within the record; null when there is none.
-std::unique_ptr<TBitmap> RecordBitmap(const ByteReader& r, std::uint32_t offInfo, std::uint32_t cbInfo,
+std::unique_ptr<TBitmap> RecordBitmap(MetafilePlayer& player, const ByteReader& r, std::uint32_t offInfo, std::uint32_t cbInfo,
                                       std::uint32_t offBits, std::uint32_t cbBits, std::int64_t maxPixels,
                                       bool* bottomUp) {
   if (cbInfo == 0) return nullptr;
   r.Require(offInfo, cbInfo);
   r.Require(offBits, cbBits);
+  if (!player.ChargeWork(DibPixels(r.Data() + offInfo, cbInfo))) r.Fail("the drawing budget is spent");
   if (bottomUp) *bottomUp = DibBottomUp(r.Data() + offInfo, cbInfo);
   return DecodeDib(r.Data() + offInfo, cbInfo, r.Data() + offBits, cbBits, maxPixels);
 }
@@ -222,7 +223,7 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
       GdiObject o;
       o.Kind = ObjectKind::Other;
       try {
-        std::shared_ptr<const TBitmap> pattern = RecordBitmap(r, offInfo, cbInfo, offBits, cbBits, maxPixels_, nullptr);
+        std::shared_ptr<const TBitmap> pattern = RecordBitmap(player_, r, offInfo, cbInfo, offBits, cbBits, maxPixels_, nullptr);
         if (pattern) {
           o.Kind = ObjectKind::Brush;
           o.Brush.Kind = gdi::BrushKind::Pattern;
@@ -330,8 +331,8 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
         srcW = r.S32();
         srcH = r.S32();
       }
-      const std::unique_ptr<TBitmap> bitmap = RecordBitmap(r, offInfo, cbInfo, offBits, cbBits, maxPixels_, nullptr);
-      p.Blit(x, y, w, h, bitmap.get(), TRect{xSrc, ySrc, xSrc + srcW, ySrc + srcH}, rop);
+      const std::unique_ptr<TBitmap> bitmap = RecordBitmap(player_, r, offInfo, cbInfo, offBits, cbBits, maxPixels_, nullptr);
+      p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, ySrc, srcW, srcH), rop);
       break;
     }
     case 80: case 81: {
@@ -348,13 +349,13 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
         h = r.S32();
       }
       bool bottomUp = true;
-      const std::unique_ptr<TBitmap> bitmap = RecordBitmap(r, offInfo, cbInfo, offBits, cbBits, maxPixels_, &bottomUp);
+      const std::unique_ptr<TBitmap> bitmap = RecordBitmap(player_, r, offInfo, cbInfo, offBits, cbBits, maxPixels_, &bottomUp);
       if (!bitmap) {
         p.Blit(x, y, w, h, nullptr, TRect{}, rop);
         break;
       }
-      const int top = bottomUp ? bitmap->Height() - ySrc - srcH : ySrc;
-      p.Blit(x, y, w, h, bitmap.get(), TRect{xSrc, top, xSrc + srcW, top + srcH}, rop);
+      const std::int64_t top = bottomUp ? std::int64_t{bitmap->Height()} - ySrc - srcH : ySrc;
+      p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, top, srcW, srcH), rop);
       break;
     }
     case 83: case 84: {

@@ -189,6 +189,21 @@ std::unique_ptr<TBitmap> DecodeDib(const std::uint8_t* info, std::size_t infoSiz
   return bitmap;
 }
 
+TRect SourceRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1ll << 30), 1ll << 30)); };
+  return TRect{clamp(x), clamp(y), clamp(x + w), clamp(y + h)};
+}
+
+std::int64_t DibPixels(const std::uint8_t* info, std::size_t infoSize) {
+  ByteReader in(info, infoSize, "Metafile bitmap");
+  if (!in.Has(0, 12)) return 0;
+  const std::uint32_t headerSize = in.U32At(0);
+  if (headerSize == 12) return std::int64_t{in.U16At(4)} * std::abs(static_cast<std::int16_t>(in.U16At(6)));
+  if (!in.Has(0, 16)) return 0;
+  const std::int64_t w = static_cast<std::int32_t>(in.U32At(4)), h = static_cast<std::int32_t>(in.U32At(8));
+  return std::abs(w) * std::abs(h);
+}
+
 bool DibBottomUp(const std::uint8_t* info, std::size_t infoSize) {
   ByteReader in(info, infoSize, "Metafile bitmap");
   const std::uint32_t headerSize = in.U32At(0);
@@ -387,13 +402,19 @@ TRect MetafilePlayer::MapBox(double l, double t, double r, double b) const {
 void MetafilePlayer::SetObjectCount(std::size_t count) {
   objects_.assign(count, GdiObject{});
   freeSlots_.clear();
-  for (std::size_t i = 0; i < count; ++i) freeSlots_.insert(freeSlots_.end(), i);
+  nextFresh_ = 0;
 }
 
 bool MetafilePlayer::AddObject(const GdiObject& object) {
-  if (freeSlots_.empty()) return false;
-  const std::size_t index = *freeSlots_.begin();
-  freeSlots_.erase(freeSlots_.begin());
+  std::size_t index;
+  if (!freeSlots_.empty()) {
+    index = *freeSlots_.begin();
+    freeSlots_.erase(freeSlots_.begin());
+  } else if (nextFresh_ < objects_.size()) {
+    index = nextFresh_++;
+  } else {
+    return false;
+  }
   objects_[index] = object;
   if (objects_[index].Kind == ObjectKind::None) objects_[index].Kind = ObjectKind::Other;
   return true;
@@ -403,7 +424,6 @@ void MetafilePlayer::PutObject(std::size_t index, const GdiObject& object) {
   if (index >= objects_.size()) return;
   objects_[index] = object;
   if (objects_[index].Kind == ObjectKind::None) objects_[index].Kind = ObjectKind::Other;
-  freeSlots_.erase(index);
 }
 
 const GdiObject* MetafilePlayer::Object(std::size_t index) const {
@@ -434,9 +454,9 @@ void MetafilePlayer::SelectStockObject(std::uint32_t index) {
 }
 
 void MetafilePlayer::DeleteObject(std::size_t index) {
-  if (index >= objects_.size()) return;
+  if (index >= objects_.size() || objects_[index].Kind == ObjectKind::None) return;
   objects_[index] = GdiObject{};
-  freeSlots_.insert(index);
+  if (index < nextFresh_) freeSlots_.insert(index);
 }
 
 // ------------------------------------------------------------------ modes
@@ -726,11 +746,6 @@ void MetafilePlayer::Text(double x, double y, std::string_view text, unsigned op
   std::int64_t cost = static_cast<std::int64_t>(text.size()) * std::min(h * h, surfaceArea) + 16;
   if (rect) cost += AreaCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, 0);
   if (!Charge(cost)) return;
-  if (state_->textAlign & 1) {
-    // The current position is where the text goes.
-  } else {
-    dc_.MoveTo(p.X, p.Y);
-  }
   dc_.ExtTextOut(p.X, p.Y, options & (gdi::TextOutOption::Opaque | gdi::TextOutOption::Clipped), rect ? &box : nullptr,
                  text);
 }

@@ -81,6 +81,9 @@ class MetafilePlayer {
 
   // False once the drawing budget is spent: the reader stops.
   bool Going() const { return budget_ > 0; }
+  // Charges work done outside the drawing calls (decoding a bitmap);
+  // false when the budget is spent.
+  bool ChargeWork(std::int64_t cost) { return Charge(cost); }
 
   // --- mapping. Logical -> world transform -> page mapping (map mode,
   // window and viewport) -> reference device -> output (to the surface).
@@ -188,12 +191,19 @@ class MetafilePlayer {
   std::unique_ptr<State> state_;
   std::vector<std::unique_ptr<State>> saved_;
   std::vector<GdiObject> objects_;
-  std::set<std::size_t> freeSlots_;  // for AddObject
+  std::set<std::size_t> freeSlots_;  // freed slots below nextFresh_
+  std::size_t nextFresh_ = 0;         // slots from here on were never used
   Xform output_;
   Xform total_;
   double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;
   int maxLength_;  // largest pen width or font height in pixels
 };
+
+// A source block (x, y, width, height) as a rectangle, without overflow.
+TRect SourceRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
+
+// Pixels a DIB's header claims (0 when the header is unreadable).
+std::int64_t DibPixels(const std::uint8_t* info, std::size_t infoSize);
 
 // Whether a DIB's rows are stored bottom row first (positive height).
 bool DibBottomUp(const std::uint8_t* info, std::size_t infoSize);

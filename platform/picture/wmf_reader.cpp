@@ -34,9 +34,10 @@ Points ReadPoints(ByteReader& r, std::uint64_t count) {
 }
 
 // The DIB at the reader's position to the end of the record.
-std::unique_ptr<TBitmap> ReadDib(ByteReader& r, std::int64_t maxPixels, bool* bottomUp) {
+std::unique_ptr<TBitmap> ReadDib(MetafilePlayer& player, ByteReader& r, std::int64_t maxPixels, bool* bottomUp) {
   const std::uint8_t* info = r.Data() + r.Position();
   const std::size_t size = r.Remaining();
+  if (!player.ChargeWork(DibPixels(info, size))) r.Fail("the drawing budget is spent");
   if (bottomUp) *bottomUp = DibBottomUp(info, size);
   return DecodeDib(info, size, nullptr, 0, maxPixels);
 }
@@ -214,7 +215,7 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
         const std::uint32_t style = r.U16();
         r.Skip(2);
         if (style != 3) {
-          std::shared_ptr<const TBitmap> pattern = ReadDib(r, maxPixels_, nullptr);
+          std::shared_ptr<const TBitmap> pattern = ReadDib(player_, r, maxPixels_, nullptr);
           o.Kind = ObjectKind::Brush;
           o.Brush.Kind = gdi::BrushKind::Pattern;
           o.Brush.Pattern = std::move(pattern);
@@ -242,9 +243,9 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
       if (noBitmap) {
         p.Blit(x, y, w, h, nullptr, TRect{}, rop);
       } else {
-        const std::unique_ptr<TBitmap> bitmap = ReadDib(r, maxPixels_, nullptr);
+        const std::unique_ptr<TBitmap> bitmap = ReadDib(player_, r, maxPixels_, nullptr);
         const int sx = static_cast<int>(xSrc), sy = static_cast<int>(ySrc);
-        p.Blit(x, y, w, h, bitmap.get(), TRect{sx, sy, sx + static_cast<int>(w), sy + static_cast<int>(h)}, rop);
+        p.Blit(x, y, w, h, bitmap.get(), SourceRect(sx, sy, static_cast<int>(w), static_cast<int>(h)), rop);
       }
       break;
     }
@@ -257,8 +258,8 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
       if (noBitmap) {
         p.Blit(x, y, w, h, nullptr, TRect{}, rop);
       } else {
-        const std::unique_ptr<TBitmap> bitmap = ReadDib(r, maxPixels_, nullptr);
-        p.Blit(x, y, w, h, bitmap.get(), TRect{xSrc, ySrc, xSrc + srcW, ySrc + srcH}, rop);
+        const std::unique_ptr<TBitmap> bitmap = ReadDib(player_, r, maxPixels_, nullptr);
+        p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, ySrc, srcW, srcH), rop);
       }
       break;
     }
@@ -268,9 +269,9 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
       const int srcH = r.S16(), srcW = r.S16(), ySrc = r.S16(), xSrc = r.S16();
       const double h = r.S16(), w = r.S16(), y = r.S16(), x = r.S16();
       bool bottomUp = true;
-      const std::unique_ptr<TBitmap> bitmap = ReadDib(r, maxPixels_, &bottomUp);
-      const int top = bottomUp ? bitmap->Height() - ySrc - srcH : ySrc;
-      p.Blit(x, y, w, h, bitmap.get(), TRect{xSrc, top, xSrc + srcW, top + srcH}, rop);
+      const std::unique_ptr<TBitmap> bitmap = ReadDib(player_, r, maxPixels_, &bottomUp);
+      const std::int64_t top = bottomUp ? std::int64_t{bitmap->Height()} - ySrc - srcH : ySrc;
+      p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, top, srcW, srcH), rop);
       break;
     }
     case 0x0D33: {
@@ -278,9 +279,9 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
       const int yDib = r.S16(), xDib = r.S16(), h = r.S16(), w = r.S16();
       const double y = r.S16(), x = r.S16();
       bool bottomUp = true;
-      const std::unique_ptr<TBitmap> bitmap = ReadDib(r, maxPixels_, &bottomUp);
-      const int top = bottomUp ? bitmap->Height() - yDib - h : yDib;
-      p.Blit(x, y, w, h, bitmap.get(), TRect{xDib, top, xDib + w, top + h}, 0x00CC0020);
+      const std::unique_ptr<TBitmap> bitmap = ReadDib(player_, r, maxPixels_, &bottomUp);
+      const std::int64_t top = bottomUp ? std::int64_t{bitmap->Height()} - yDib - h : yDib;
+      p.Blit(x, y, w, h, bitmap.get(), SourceRect(xDib, top, w, h), 0x00CC0020);
       break;
     }
     default:
