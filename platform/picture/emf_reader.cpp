@@ -434,7 +434,7 @@ RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size
   out.MMHeight = static_cast<int>(std::min<double>(refH / pxPerMmY * 100, 1e9));
   {
     MetafilePlayer player(*out.Surface,
-                          MetafileWorkPerPixel * std::int64_t{fitted.cx} * fitted.cy + (std::int64_t{1} << 20));
+                          MetafileWorkPerPixel * std::int64_t{fitted.cx} * fitted.cy + (std::int64_t{1} << 16));
     player.SetObjectCount(handles);
     player.SetReferencePixelsPerMm(pxPerMmX, pxPerMmY);
     Xform output;

@@ -348,7 +348,7 @@ RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size,
   out.MMHeight = static_cast<int>(std::fabs(height) * 2540 / inch);
   {
     MetafilePlayer player(*out.Surface,
-                          MetafileWorkPerPixel * std::int64_t{fitted.cx} * fitted.cy + (std::int64_t{1} << 20));
+                          MetafileWorkPerPixel * std::int64_t{fitted.cx} * fitted.cy + (std::int64_t{1} << 16));
     player.SetObjectCount(objects);
     player.SetMapMode(MmAnisotropic);
     player.SetWindowOrg(left, top);
