@@ -319,7 +319,9 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
       }
       break;
     }
-    case 76: case 77: {
+    case 76: case 77: case 114: case 116: {
+      // Block transfers, alpha blends (the blend function in place of the
+      // raster operation) and transparent blits (the key colour there).
       r.Skip(16);
       const double x = r.S32(), y = r.S32(), w = r.S32(), h = r.S32();
       const std::uint32_t rop = r.U32();
@@ -327,12 +329,30 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
       r.Skip(24 + 4 + 4);  // source transform, background colour, colour usage
       const std::uint32_t offInfo = r.U32(), cbInfo = r.U32(), offBits = r.U32(), cbBits = r.U32();
       int srcW = static_cast<int>(w), srcH = static_cast<int>(h);
-      if (type == 77) {
+      if (type != 76) {
         srcW = r.S32();
         srcH = r.S32();
       }
-      const std::unique_ptr<TBitmap> bitmap = RecordBitmap(player_, r, offInfo, cbInfo, offBits, cbBits, maxPixels_, nullptr);
-      p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, ySrc, srcW, srcH), rop);
+      const std::unique_ptr<TBitmap> bitmap =
+          RecordBitmap(player_, r, offInfo, cbInfo, offBits, cbBits, maxPixels_, nullptr);
+      if (type == 76 || type == 77) {
+        p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, ySrc, srcW, srcH), rop);
+        break;
+      }
+      if (!bitmap) break;
+      BlitBlend blend;
+      std::vector<std::uint8_t> alpha;
+      if (type == 116) {
+        blend.UseColorKey = true;
+        blend.ColorKey = rop & 0xFFFFFF;
+      } else {
+        blend.ConstantAlpha = static_cast<std::uint8_t>(rop >> 16);
+        if ((rop >> 24) & 1) {  // the source carries premultiplied alpha
+          alpha = DibAlpha(r.Data() + offInfo, cbInfo, r.Data() + offBits, cbBits);
+          if (!alpha.empty()) blend.Alpha = &alpha;
+        }
+      }
+      p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, ySrc, srcW, srcH), 0x00CC0020, &blend);
       break;
     }
     case 80: case 81: {

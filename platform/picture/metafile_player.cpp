@@ -204,6 +204,23 @@ std::int64_t DibPixels(const std::uint8_t* info, std::size_t infoSize) {
   return std::abs(w) * std::abs(h);
 }
 
+std::vector<std::uint8_t> DibAlpha(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
+                                   std::size_t bitsSize) {
+  ByteReader in(info, infoSize, "Metafile bitmap");
+  if (!in.Has(0, 40) || in.U32At(0) < 40 || in.U16At(14) != 32 || (in.U32At(16) != 0 && in.U32At(16) != 3)) return {};
+  const std::int64_t w = static_cast<std::int32_t>(in.U32At(4)), h = static_cast<std::int32_t>(in.U32At(8));
+  const std::int64_t rows = std::abs(h);
+  if (w <= 0 || rows == 0 || w > TBitmap::MaxDimension || rows > TBitmap::MaxDimension) return {};
+  if (static_cast<std::uint64_t>(w) * rows * 4 > bitsSize) return {};
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w * rows));
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const std::uint8_t* src = bits + r * w * 4;
+    std::uint8_t* dst = alpha.data() + (h > 0 ? rows - 1 - r : r) * w;
+    for (std::int64_t x = 0; x < w; ++x) dst[x] = src[x * 4 + 3];
+  }
+  return alpha;
+}
+
 bool DibBottomUp(const std::uint8_t* info, std::size_t infoSize) {
   ByteReader in(info, infoSize, "Metafile bitmap");
   const std::uint32_t headerSize = in.U32At(0);
@@ -801,7 +818,7 @@ void MetafilePlayer::SelectClipPath(int mode) {
 // ------------------------------------------------------------------ blocks
 
 void MetafilePlayer::Blit(double x, double y, double w, double h, const TBitmap* source, const TRect& srcRect,
-                          std::uint32_t rop) {
+                          std::uint32_t rop, const BlitBlend* blend) {
   const TPoint a = ToDevice(x, y), c = ToDevice(x + w, y + h);
   const std::int64_t dl = std::min(a.X, c.X), dr = std::max(a.X, c.X);
   const std::int64_t dt = std::min(a.Y, c.Y), db = std::max(a.Y, c.Y);
@@ -829,23 +846,45 @@ void MetafilePlayer::Blit(double x, double y, double w, double h, const TBitmap*
   gdi::Region clip;
   const bool clipped = dc_.GetClipRgn(clip);
   const std::int64_t dw = dr - dl, dh = db - dt;
+  const bool perPixel = blend && blend->Alpha && source &&
+                        blend->Alpha->size() == static_cast<std::size_t>(source->Width()) * source->Height();
   for (std::int64_t yy = y0; yy < y1; ++yy) {
     TBitmapPixel* dst = surface_.ScanLine(static_cast<int>(yy));
     const TBitmapPixel* srcRow = nullptr;
+    std::int64_t srcY = 0;
     if (source) {
       std::int64_t sy = (yy - dt) * sh / dh;
       if (mirrorY) sy = sh - 1 - sy;
-      srcRow = source->ScanLine(static_cast<int>(st + sy));
+      srcY = st + sy;
+      srcRow = source->ScanLine(static_cast<int>(srcY));
     }
     for (std::int64_t xx = x0; xx < x1; ++xx) {
       if (clipped && !clip.Contains(static_cast<int>(xx), static_cast<int>(yy))) continue;
       TBitmapPixel s{};
+      std::int64_t srcX = 0;
       if (srcRow) {
         std::int64_t sx = (xx - dl) * sw / dw;
         if (mirrorX) sx = sw - 1 - sx;
-        s = srcRow[sl + sx];
+        srcX = sl + sx;
+        s = srcRow[srcX];
       }
       TBitmapPixel& d = dst[xx];
+      if (blend) {
+        const TColor sourceColor = s.R | (s.G << 8u) | (static_cast<TColor>(s.B) << 16);
+        if (blend->UseColorKey && sourceColor == blend->ColorKey) continue;
+        // Source (premultiplied by its own alpha) times the constant alpha,
+        // over what the source leaves of the picture.
+        const unsigned ca = blend->ConstantAlpha;
+        const unsigned sa = perPixel ? (*blend->Alpha)[static_cast<std::size_t>(srcY) * source->Width() + srcX] : 255;
+        const unsigned keep = 255 * 255 - sa * ca;
+        auto mix = [&](std::uint8_t sc, std::uint8_t dc) {
+          return static_cast<std::uint8_t>(std::min(255u, (sc * ca * 255 + dc * keep + 32512) / 65025));
+        };
+        d.B = mix(s.B, d.B);
+        d.G = mix(s.G, d.G);
+        d.R = mix(s.R, d.R);
+        continue;
+      }
       d.B = Rop3(code, pb, s.B, d.B);
       d.G = Rop3(code, pg, s.G, d.G);
       d.R = Rop3(code, pr, s.R, d.R);

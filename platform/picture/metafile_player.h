@@ -26,6 +26,17 @@
 
 namespace plotvane::platform::picture {
 
+// How a block is laid over the picture instead of a raster operation:
+// with a constant alpha and optional per-pixel alpha (the source colours
+// premultiplied by it, rows as the source bitmap's), or leaving out pixels
+// of a key colour.
+struct BlitBlend {
+  std::uint8_t ConstantAlpha = 255;
+  const std::vector<std::uint8_t>* Alpha = nullptr;
+  bool UseColorKey = false;
+  TColor ColorKey = 0;
+};
+
 // Affine transform: x' = x * M11 + y * M21 + Dx, y' = x * M12 + y * M22 + Dy.
 struct Xform {
   double M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
@@ -169,7 +180,8 @@ class MetafilePlayer {
   // --- blocks. dest is logical (x, y, width, height); source may be null
   // (pattern only), srcRect is in source pixels (top row first); rop is the
   // ternary raster operation.
-  void Blit(double x, double y, double w, double h, const TBitmap* source, const TRect& srcRect, std::uint32_t rop);
+  void Blit(double x, double y, double w, double h, const TBitmap* source, const TRect& srcRect, std::uint32_t rop,
+            const struct BlitBlend* blend = nullptr);
 
  private:
   struct State;
@@ -204,6 +216,11 @@ TRect SourceRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
 
 // Pixels a DIB's header claims (0 when the header is unreadable).
 std::int64_t DibPixels(const std::uint8_t* info, std::size_t infoSize);
+
+// The alpha channel of a 32-bit uncompressed DIB, top row first; empty for
+// other DIBs.
+std::vector<std::uint8_t> DibAlpha(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
+                                   std::size_t bitsSize);
 
 // Whether a DIB's rows are stored bottom row first (positive height).
 bool DibBottomUp(const std::uint8_t* info, std::size_t infoSize);

@@ -209,6 +209,39 @@ TEST(MetafilePlayback, BitmapsArePlacedAndScaled) {
   }
 }
 
+// An alpha blend (114) or transparent blit (116) of a 2 x 1 DIB to (2, 3).
+EmfRecord BlendRecord(std::uint32_t type, std::uint32_t function, int bits, const std::vector<std::uint8_t>& pixels) {
+  EmfRecord r{type, {}};
+  for (int v : {0, 0, 0, 0, 2, 3, 2, 1}) PutS32(r.Body, v);
+  Put32(r.Body, function);
+  for (int i = 0; i < 2 + 6 + 2; ++i) Put32(r.Body, 0);  // source origin, transform, colour, usage
+  const std::uint32_t info = 108, bitsAt = info + 40;
+  for (std::uint32_t v : {info, 40u, bitsAt, static_cast<std::uint32_t>(pixels.size()), 2u, 1u}) Put32(r.Body, v);
+  Put32(r.Body, 40);
+  PutS32(r.Body, 2);
+  PutS32(r.Body, 1);
+  Put16(r.Body, 1);
+  Put16(r.Body, static_cast<unsigned>(bits));
+  for (int i = 0; i < 6; ++i) Put32(r.Body, 0);
+  r.Body.insert(r.Body.end(), pixels.begin(), pixels.end());
+  return r;
+}
+
+TEST(MetafilePlayback, AlphaBlendsAndTransparentBlits) {
+  // Premultiplied half-transparent red and opaque blue over white.
+  const auto blended = Play(MakeEmf(24, 24, {BlendRecord(114, 0x01FF0000, 32, {0, 0, 128, 128, 255, 0, 0, 255})}));
+  EXPECT_EQ(blended->Recorded().Pixel(2, 3), 0x7F7FFFu);
+  EXPECT_EQ(blended->Recorded().Pixel(3, 3), 0xFF0000u);
+  EXPECT_EQ(blended->Recorded().Pixel(4, 3), clWhite);
+  // A constant alpha of a quarter without per-pixel alpha.
+  const auto quarter = Play(MakeEmf(24, 24, {BlendRecord(114, 0x00400000, 32, {0, 0, 0, 0, 0, 0, 0, 0})}));
+  EXPECT_EQ(quarter->Recorded().Pixel(2, 3), 0xBFBFBFu);
+  // The key colour (red) is left out.
+  const auto keyed = Play(MakeEmf(24, 24, {BlendRecord(116, 0x0000FF, 24, {0, 0, 255, 0, 255, 0, 0, 0})}));
+  EXPECT_EQ(keyed->Recorded().Pixel(2, 3), clWhite);
+  EXPECT_EQ(keyed->Recorded().Pixel(3, 3), 0x00FF00u);
+}
+
 TEST(MetafilePlayback, TextIsDrawnInTheFileFont) {
   WmfRecord font{0x02FB, {}};
   for (int v : {-12, 0, 0, 0, 700}) PutS16(font.Params, v);
