@@ -417,7 +417,8 @@ TRect MetafilePlayer::MapBox(double l, double t, double r, double b) const {
 // ------------------------------------------------------------------ objects
 
 void MetafilePlayer::SetObjectCount(std::size_t count) {
-  objects_.assign(count, GdiObject{});
+  objects_.clear();
+  objectLimit_ = count;
   freeSlots_.clear();
   nextFresh_ = 0;
 }
@@ -427,18 +428,18 @@ bool MetafilePlayer::AddObject(const GdiObject& object) {
   if (!freeSlots_.empty()) {
     index = *freeSlots_.begin();
     freeSlots_.erase(freeSlots_.begin());
-  } else if (nextFresh_ < objects_.size()) {
+  } else if (nextFresh_ < objectLimit_) {
     index = nextFresh_++;
   } else {
     return false;
   }
-  objects_[index] = object;
-  if (objects_[index].Kind == ObjectKind::None) objects_[index].Kind = ObjectKind::Other;
+  PutObject(index, object);
   return true;
 }
 
 void MetafilePlayer::PutObject(std::size_t index, const GdiObject& object) {
-  if (index >= objects_.size()) return;
+  if (index >= objectLimit_) return;
+  if (index >= objects_.size()) objects_.resize(index + 1);
   objects_[index] = object;
   if (objects_[index].Kind == ObjectKind::None) objects_[index].Kind = ObjectKind::Other;
 }

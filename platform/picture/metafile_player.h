@@ -116,7 +116,7 @@ class MetafilePlayer {
 
   // --- objects
   void SetObjectCount(std::size_t count);  // slots of the object table
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ObjectCount() const { return objectLimit_; }
   // Windows metafiles: the first free slot; false when none is free.
   bool AddObject(const GdiObject& object);
   void PutObject(std::size_t index, const GdiObject& object);  // out of range: ignored
@@ -202,7 +202,8 @@ class MetafilePlayer {
   std::int64_t budget_;
   std::unique_ptr<State> state_;
   std::vector<std::unique_ptr<State>> saved_;
-  std::vector<GdiObject> objects_;
+  std::vector<GdiObject> objects_;  // grows as slots are used, up to objectLimit_
+  std::size_t objectLimit_ = 0;
   std::set<std::size_t> freeSlots_;  // freed slots below nextFresh_
   std::size_t nextFresh_ = 0;         // slots from here on were never used
   Xform output_;

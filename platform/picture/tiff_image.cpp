@@ -138,6 +138,9 @@ std::unique_ptr<TBitmap> DecodeTiff(const std::uint8_t* data, std::size_t size, 
   if (!TIFFRGBAImageOK(tif.get(), message)) {
     throw EInvalidGraphic(std::string(kWhat) + ": " + (message[0] ? message : "unsupported picture layout"));
   }
+  // Complaints while reading the directory that libtiff got past do not
+  // count; an error while reading the picture does.
+  file.error.clear();
   std::vector<std::uint32_t> raster;
   raster.resize(static_cast<std::size_t>(width) * height);
   if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
