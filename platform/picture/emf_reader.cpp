@@ -402,6 +402,31 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
       p.Text(x, y, text, options, hasRect ? rect : nullptr);
       break;
     }
+    case 118: {
+      r.Skip(16);
+      const std::uint32_t vertices = r.U32(), meshes = r.U32(), mode = r.U32();
+      if (mode > 2) break;
+      r.Require(r.Position(), std::uint64_t{vertices} * 16);
+      std::vector<MetafilePlayer::Vertex> v(vertices);
+      for (auto& vertex : v) {
+        vertex.X = r.S32();
+        vertex.Y = r.S32();
+        vertex.R = r.U16();
+        vertex.G = r.U16();
+        vertex.B = r.U16();
+        r.Skip(2);
+      }
+      const std::uint32_t corners = mode == 2 ? 3 : 2;
+      r.Require(r.Position(), std::uint64_t{meshes} * corners * 4);
+      for (std::uint32_t i = 0; i < meshes && p.Going(); ++i) {
+        std::uint32_t index[3] = {};
+        for (std::uint32_t k = 0; k < corners; ++k) index[k] = r.U32();
+        if (index[0] >= vertices || index[1] >= vertices || (mode == 2 && index[2] >= vertices)) continue;
+        if (mode == 2) p.GradientTriangle(v[index[0]], v[index[1]], v[index[2]]);
+        else p.GradientRect(v[index[0]], v[index[1]], mode == 1);
+      }
+      break;
+    }
     default:
       break;  // records without a drawing of their own, or that we cannot play
   }

@@ -778,6 +778,71 @@ void MetafilePlayer::FillRects(const std::vector<TRect>& rects, const GdiObject*
   }
 }
 
+// ------------------------------------------------------------------ gradients
+
+template <class Put>
+void MetafilePlayer::ForClippedPixels(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Put&& put) {
+  const TRect box = dc_.GetClipBox();
+  const std::int64_t x0 = std::max<std::int64_t>(l, box.Left), x1 = std::min<std::int64_t>(r, box.Right);
+  const std::int64_t y0 = std::max<std::int64_t>(t, box.Top), y1 = std::min<std::int64_t>(b, box.Bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (!Charge((x1 - x0) * (y1 - y0) + 16)) return;
+  gdi::Region clip;
+  const bool clipped = dc_.GetClipRgn(clip);
+  for (std::int64_t y = y0; y < y1; ++y) {
+    TBitmapPixel* row = surface_.ScanLine(static_cast<int>(y));
+    for (std::int64_t x = x0; x < x1; ++x) {
+      if (clipped && !clip.Contains(static_cast<int>(x), static_cast<int>(y))) continue;
+      put(x, y, row[x]);
+    }
+  }
+  dc_.Flush();
+}
+
+namespace {
+std::uint8_t Channel(double v16) {
+  return static_cast<std::uint8_t>(RoundToEvenDouble(std::clamp(v16 / 257.0, 0.0, 255.0)));
+}
+}  // namespace
+
+void MetafilePlayer::GradientRect(const Vertex& a, const Vertex& b, bool vertical) {
+  const TPoint p = ToDevice(a.X, a.Y), q = ToDevice(b.X, b.Y);
+  const std::int64_t l = std::min(p.X, q.X), r = std::max(p.X, q.X), t = std::min(p.Y, q.Y), bo = std::max(p.Y, q.Y);
+  // The colour runs from the first vertex's side to the second's.
+  const bool flip = vertical ? p.Y > q.Y : p.X > q.X;
+  const Vertex& from = flip ? b : a;
+  const Vertex& to = flip ? a : b;
+  const double span = static_cast<double>(vertical ? bo - t : r - l);
+  ForClippedPixels(l, t, r, bo, [&](std::int64_t x, std::int64_t y, TBitmapPixel& px) {
+    const double f = span > 0 ? static_cast<double>(vertical ? y - t : x - l) / span : 0;
+    px.R = Channel(from.R + (to.R - from.R) * f);
+    px.G = Channel(from.G + (to.G - from.G) * f);
+    px.B = Channel(from.B + (to.B - from.B) * f);
+  });
+}
+
+void MetafilePlayer::GradientTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+  const TPoint p[3] = {ToDevice(a.X, a.Y), ToDevice(b.X, b.Y), ToDevice(c.X, c.Y)};
+  const Vertex* v[3] = {&a, &b, &c};
+  const double det = static_cast<double>(p[1].X - p[0].X) * (p[2].Y - p[0].Y) -
+                     static_cast<double>(p[2].X - p[0].X) * (p[1].Y - p[0].Y);
+  if (det == 0) return;
+  const std::int64_t l = std::min({p[0].X, p[1].X, p[2].X}), r = std::max({p[0].X, p[1].X, p[2].X}) + 1;
+  const std::int64_t t = std::min({p[0].Y, p[1].Y, p[2].Y}), b2 = std::max({p[0].Y, p[1].Y, p[2].Y}) + 1;
+  ForClippedPixels(l, t, r, b2, [&](std::int64_t x, std::int64_t y, TBitmapPixel& px) {
+    // Barycentric weights of the pixel centre; outside the triangle one is
+    // negative.
+    const double cx = x + 0.5, cy = y + 0.5;
+    const double w1 = ((cx - p[0].X) * (p[2].Y - p[0].Y) - (p[2].X - p[0].X) * (cy - p[0].Y)) / det;
+    const double w2 = ((p[1].X - p[0].X) * (cy - p[0].Y) - (cx - p[0].X) * (p[1].Y - p[0].Y)) / det;
+    const double w0 = 1 - w1 - w2;
+    if (w0 < 0 || w1 < 0 || w2 < 0) return;
+    px.R = Channel(w0 * v[0]->R + w1 * v[1]->R + w2 * v[2]->R);
+    px.G = Channel(w0 * v[0]->G + w1 * v[1]->G + w2 * v[2]->G);
+    px.B = Channel(w0 * v[0]->B + w1 * v[1]->B + w2 * v[2]->B);
+  });
+}
+
 // ------------------------------------------------------------------ paths
 
 void MetafilePlayer::BeginPath() { dc_.BeginPath(); }

@@ -165,6 +165,14 @@ class MetafilePlayer {
   // Character set of the selected font (how text bytes are read).
   int FontCharset() const;
 
+  // --- gradient fills (vertex colours are 16 bits a channel)
+  struct Vertex {
+    double X = 0, Y = 0;
+    std::uint16_t R = 0, G = 0, B = 0;
+  };
+  void GradientRect(const Vertex& a, const Vertex& b, bool vertical);
+  void GradientTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+
   // --- paths
   void BeginPath();
   void EndPath();
@@ -194,6 +202,10 @@ class MetafilePlayer {
   void ApplyFont();
   void ApplyAll();
   bool Rotated() const;
+  // Calls put(x, y, pixel) for the surface pixels of the device box that
+  // the clip lets through.
+  template <class Put>
+  void ForClippedPixels(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Put&& put);
   TRect MapBox(double l, double t, double r, double b) const;
   double Scale() const;
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "platform/base/exception.h"
+#include "platform/base/rounding.h"
 #include "platform/gdi/device_context.h"
 #include "platform/picture/metafile.h"
 #include "tests/platform/picture/sample_pictures.h"
@@ -240,6 +242,38 @@ TEST(MetafilePlayback, AlphaBlendsAndTransparentBlits) {
   const auto keyed = Play(MakeEmf(24, 24, {BlendRecord(116, 0x0000FF, 24, {0, 0, 255, 0, 255, 0, 0, 0})}));
   EXPECT_EQ(keyed->Recorded().Pixel(2, 3), clWhite);
   EXPECT_EQ(keyed->Recorded().Pixel(3, 3), 0x00FF00u);
+}
+
+TEST(MetafilePlayback, GradientFills) {
+  // A horizontal gradient from black to white over x = 0..10, rows 0..4,
+  // and a red-green-blue triangle.
+  EmfRecord rect{118, {}};
+  for (int v : {0, 0, 0, 0, 2, 1, 0}) PutS32(rect.Body, v);
+  for (int v : {0, 0}) PutS32(rect.Body, v);
+  for (int c : {0, 0, 0, 0}) Put16(rect.Body, c);
+  for (int v : {10, 4}) PutS32(rect.Body, v);
+  for (int c : {0xFFFF, 0xFFFF, 0xFFFF, 0}) Put16(rect.Body, c);
+  for (int v : {0, 1}) Put32(rect.Body, v);
+  EmfRecord triangle{118, {}};
+  for (int v : {0, 0, 0, 0, 3, 1, 2}) PutS32(triangle.Body, v);
+  for (auto [x, y, r, g, b] : {std::tuple{0, 10, 0xFFFF, 0, 0}, std::tuple{20, 10, 0, 0xFFFF, 0},
+                               std::tuple{0, 22, 0, 0, 0xFFFF}}) {
+    PutS32(triangle.Body, x);
+    PutS32(triangle.Body, y);
+    for (int c : {r, g, b, 0}) Put16(triangle.Body, c);
+  }
+  for (int v : {0, 1, 2}) Put32(triangle.Body, v);
+  const auto emf = Play(MakeEmf(24, 24, {rect, triangle}));
+  const TBitmap& pic = emf->Recorded();
+  for (int x = 0; x < 10; ++x) {
+    const int v = static_cast<int>(RoundToEvenDouble(255.0 * x / 10));
+    EXPECT_EQ(pic.Pixel(x, 2), static_cast<TColor>(v * 0x010101)) << x;
+  }
+  EXPECT_EQ(pic.Pixel(10, 2), clWhite);  // right edge excluded: the white background
+  const TColor nearRed = pic.Pixel(0, 10), nearBlue = pic.Pixel(0, 21), outside = pic.Pixel(20, 21);
+  EXPECT_GT(nearRed & 0xFF, 0xE0u);
+  EXPECT_GT((nearBlue >> 16) & 0xFF, 0xE0u);
+  EXPECT_EQ(outside, clWhite);
 }
 
 TEST(MetafilePlayback, TextIsDrawnInTheFileFont) {
