@@ -108,6 +108,43 @@ DecodedIcon DecodeImage(const ByteReader& file, const Entry& e, std::int64_t max
   return out;
 }
 
+// An image stored as PNG, read by the PNG format registered with the
+// picture loader. Its transparency comes out by drawing it over white and
+// over black: what shows through is the difference.
+DecodedIcon DecodePngImage(const ByteReader& file, const Entry& e, TGraphic& decoder, std::int64_t maxPixels) {
+  file.Require(e.offset, e.size);
+  try {
+    decoder.LoadFromBytes(file.Data() + e.offset, e.size);
+  } catch (const Exception&) {
+    file.Fail("the PNG image is not valid");
+  }
+  const std::int64_t width = decoder.Width(), height = decoder.Height();
+  CheckPictureSize(width, height, maxPixels, kWhat);
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  TBitmap overWhite(w, h), overBlack(w, h);
+  overBlack.Fill(clBlack);
+  decoder.Draw(overWhite.Canvas(), TRect{0, 0, w, h});
+  decoder.Draw(overBlack.Canvas(), TRect{0, 0, w, h});
+  DecodedIcon out;
+  out.Colors = std::make_unique<TBitmap>(w, h);
+  out.Alpha.resize(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < h; ++y) {
+    const TBitmapPixel* white = overWhite.ScanLine(y);
+    const TBitmapPixel* black = overBlack.ScanLine(y);
+    TBitmapPixel* colors = out.Colors->ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const int through = (white[x].R - black[x].R + white[x].G - black[x].G + white[x].B - black[x].B) / 3;
+      const unsigned alpha = static_cast<unsigned>(std::clamp(255 - through, 0, 255));
+      out.Alpha[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(alpha);
+      auto straight = [alpha](std::uint8_t c) {
+        return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255u, (c * 255u + alpha / 2) / alpha));
+      };
+      colors[x] = TBitmapPixel{straight(black[x].B), straight(black[x].G), straight(black[x].R), 0};
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 DecodedIcon DecodeIcon(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
@@ -116,9 +153,12 @@ DecodedIcon DecodeIcon(const std::uint8_t* data, std::size_t size, std::int64_t 
   const std::uint32_t count = in.U16();
   if (count == 0 || count > kMaxImages) in.Fail("the file holds no images");
   in.Require(6, std::uint64_t{16} * count);
-  // The largest, then deepest, image that is a bitmap.
+  // The largest, then deepest, image; images stored as PNG only when a PNG
+  // format is registered.
+  std::unique_ptr<TGraphic> pngDecoder;
+  bool pngLooked = false;
   Entry best;
-  bool found = false, sawPng = false;
+  bool found = false, sawPng = false, bestIsPng = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     Entry e;
     e.width = in.U8();
@@ -129,18 +169,24 @@ DecodedIcon DecodeIcon(const std::uint8_t* data, std::size_t size, std::int64_t 
     e.offset = in.U32();
     if (e.width == 0) e.width = 256;
     if (e.height == 0) e.height = 256;
-    if (IsPng(in, e)) {
+    const bool png = IsPng(in, e);
+    if (png) {
       sawPng = true;
-      continue;
+      if (!pngLooked) {
+        pngDecoder = TPicture::CreateForExtension("png");
+        pngLooked = true;
+      }
+      if (!pngDecoder) continue;
     }
     const std::uint64_t area = std::uint64_t{e.width} * e.height, bestArea = std::uint64_t{best.width} * best.height;
     if (!found || area > bestArea || (area == bestArea && e.bits > best.bits)) {
       best = e;
+      bestIsPng = png;
       found = true;
     }
   }
   if (!found) in.Fail(sawPng ? "icons stored as PNG are not supported" : "the file holds no images");
-  return DecodeImage(in, best, maxPixels);
+  return bestIsPng ? DecodePngImage(in, best, *pngDecoder, maxPixels) : DecodeImage(in, best, maxPixels);
 }
 
 // ------------------------------------------------------------------- TIcon

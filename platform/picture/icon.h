@@ -56,8 +56,9 @@ class TIcon : public TGraphic {
   std::vector<std::uint8_t> data_;
 };
 
-// Decodes .ico bytes (device-independent bitmap images of 1, 4, 8, 24 or
-// 32 bits; images stored as PNG are passed over). Throws EInvalidGraphic
+// Decodes .ico bytes: device-independent bitmap images of 1, 4, 8, 24 or
+// 32 bits, and images stored as PNG through the PNG format registered with
+// the picture loader (passed over while none is registered). Throws EInvalidGraphic
 // ("Icon image: ...") for anything malformed or truncated, or larger than
 // TBitmap's limits or than maxPixels.
 DecodedIcon DecodeIcon(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = TBitmap::MaxPixels);

@@ -9,6 +9,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/picture.h"
 #include "platform/picture/icon.h"
 #include "tests/platform/picture/sample_pictures.h"
 
@@ -62,6 +63,54 @@ TEST(Icon, TheLargestImageIsChosenAndPngImagesArePassedOver) {
   } catch (const EInvalidGraphic& e) {
     EXPECT_STREQ(e.what(), "Icon image: icons stored as PNG are not supported");
   }
+}
+
+// Stands in for the PNG format of the image units: any data reads as a
+// 3 x 2 picture whose left column is clear, middle column half-covered in
+// red and right column solid blue.
+class FakePng : public TBitmap {
+ public:
+  void LoadFromBytes(const std::uint8_t* data, std::size_t size) override {
+    if (size < 12 || data[8] != 'O') throw EInvalidGraphic("not valid");
+    SetSize(3, 2);
+  }
+  void Draw(TCanvas& canvas, const TRect& rect) const override {
+    TBitmap& target = canvas.Bitmap();
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+      TBitmapPixel* row = target.ScanLine(y);
+      row[rect.Left + 1].R = static_cast<std::uint8_t>((row[rect.Left + 1].R + 255) / 2);
+      row[rect.Left + 1].G /= 2;
+      row[rect.Left + 1].B /= 2;
+      row[rect.Left + 2] = TBitmapPixel{255, 0, 0, 0};
+    }
+  }
+  std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<FakePng>(*this); }
+};
+
+TEST(Icon, PngImagesAreReadThroughTheRegisteredPngFormat) {
+  IconImage png = SampleIcon32(20, 20);
+  png.Png = true;
+  Bytes file = MakeIco({SampleIcon8(8, 8), png});
+  TPicture::RegisterFileFormat("png", "test", [] { return std::make_unique<FakePng>(); });
+  const DecodedIcon icon = DecodeIcon(file.data(), file.size());
+  ASSERT_EQ(icon.Colors->Width(), 3);
+  EXPECT_EQ(icon.Alpha[0], 0);
+  EXPECT_NEAR(icon.Alpha[1], 128, 1);
+  EXPECT_EQ(icon.Alpha[2], 255);
+  EXPECT_GE(icon.Colors->Pixel(1, 1), 0x0000FCu);  // red within rounding
+  EXPECT_LE(icon.Colors->Pixel(1, 1), clRed);
+  EXPECT_EQ(icon.Colors->Pixel(2, 0), clBlue);
+  // A PNG block the format refuses fails the icon with a clear message.
+  file[6 + 32 + 8 + IconDib(SampleIcon8(8, 8)).size()] = 'X';
+  try {
+    DecodeIcon(file.data(), file.size());
+    ADD_FAILURE();
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(), "Icon image: the PNG image is not valid");
+  }
+  TPicture::UnregisterFileFormat("png");
+  // Without a PNG format the bitmap image is taken.
+  EXPECT_EQ(DecodeIcon(file.data(), file.size()).Colors->Width(), 8);
 }
 
 TEST(Icon, DrawsOverTheCanvasByItsTransparencyAndScales) {

@@ -226,7 +226,7 @@ inline Bytes MakeIco(const std::vector<IconImage>& images) {
   std::vector<Bytes> blocks;
   for (const IconImage& im : images) {
     if (im.Png) {
-      blocks.push_back(Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0});
+      blocks.push_back(Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 'O', 'K', 0, 0});
     } else {
       blocks.push_back(IconDib(im));
     }
