@@ -434,7 +434,8 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
 
 }  // namespace
 
-RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
+RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
+                                      const MetafileTarget* target) {
   ByteReader in(data, size, kWhat);
   if (in.U32() != 1) in.Fail("not an enhanced metafile");
   const std::uint32_t headerSize = in.U32();
@@ -473,20 +474,26 @@ RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size
   const TSize fitted = FitMetafileSize(naturalW, naturalH, maxPixels);
 
   RenderedMetafile out;
-  out.Surface = std::make_unique<TBitmap>(fitted.cx, fitted.cy);
+  if (!target) out.Surface = std::make_unique<TBitmap>(fitted.cx, fitted.cy);
   out.Enhanced = true;
   out.MMWidth = static_cast<int>(std::min<double>(refW / pxPerMmX * 100, 1e9));
   out.MMHeight = static_cast<int>(std::min<double>(refH / pxPerMmY * 100, 1e9));
   {
-    MetafilePlayer player(*out.Surface,
-                          MetafileWorkPerPixel * std::int64_t{fitted.cx} * fitted.cy + (std::int64_t{1} << 16));
+    TBitmap& bitmap = target ? *target->Bitmap : *out.Surface;
+    const TRect rect = target ? target->Rect : TRect{0, 0, fitted.cx, fitted.cy};
+    MetafilePlayer player(bitmap, PlaybackBudget(bitmap, target));
+    if (target) {
+      gdi::Region base = gdi::Region::FromRect(rect);
+      if (target->Clip) base = gdi::Region::Combine(base, *target->Clip, gdi::RegionCombine::And);
+      player.SetBaseClip(base);
+    }
     player.SetObjectCount(handles);
     player.SetReferencePixelsPerMm(pxPerMmX, pxPerMmY);
     Xform output;
-    output.M11 = fitted.cx / refW;
-    output.M22 = fitted.cy / refH;
-    output.Dx = -refL * output.M11;
-    output.Dy = -refT * output.M22;
+    output.M11 = (static_cast<double>(rect.Right) - rect.Left) / refW;
+    output.M22 = (static_cast<double>(rect.Bottom) - rect.Top) / refH;
+    output.Dx = rect.Left - refL * output.M11;
+    output.Dy = rect.Top - refT * output.M22;
     player.SetOutput(output);
     EmfPlayback playback(player, maxPixels);
     for (std::uint64_t pos = headerSize; in.Has(pos, 8) && player.Going();) {

@@ -21,7 +21,24 @@ TMetafile::~TMetafile() = default;
 
 void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
   if (surface_->Empty()) return;
-  canvas.StretchDraw(rect, *surface_);
+  if (data_.empty()) {
+    canvas.StretchDraw(rect, *surface_);
+    return;
+  }
+  // A file read plays its records again into rect: only what they draw
+  // covers the canvas, at the canvas' own resolution.
+  using namespace platform::picture;
+  platform::gdi::Region clip;
+  MetafileTarget target;
+  target.Bitmap = &canvas.Bitmap();
+  target.Rect = rect;
+  if (canvas.Handle().GetClipRgn(clip)) target.Clip = &clip;
+  try {
+    if (enhanced_) PlayEnhancedMetafile(data_.data(), data_.size(), TBitmap::MaxPixels, &target);
+    else PlayWindowsMetafile(data_.data(), data_.size(), TBitmap::MaxPixels, &target);
+  } catch (const EInvalidGraphic&) {
+    surface_->Draw(canvas, rect);  // cannot happen for a file that loaded
+  }
 }
 
 std::unique_ptr<TGraphic> TMetafile::Clone() const { return std::make_unique<TMetafile>(*this); }

@@ -228,6 +228,20 @@ bool DibBottomUp(const std::uint8_t* info, std::size_t infoSize) {
   return static_cast<std::int32_t>(in.U32At(8)) > 0;
 }
 
+std::int64_t PlaybackBudget(const TBitmap& bitmap, const MetafileTarget* target) {
+  std::int64_t w = bitmap.Width(), h = bitmap.Height();
+  if (target) {
+    const TRect& r = target->Rect;
+    const std::int64_t l = std::max(0, std::min(r.Left, r.Right));
+    const std::int64_t rt = std::min(w, std::int64_t{std::max(r.Left, r.Right)});
+    const std::int64_t t = std::max(0, std::min(r.Top, r.Bottom));
+    const std::int64_t b = std::min(h, std::int64_t{std::max(r.Top, r.Bottom)});
+    w = std::max<std::int64_t>(rt - l, 0);
+    h = std::max<std::int64_t>(b - t, 0);
+  }
+  return MetafileWorkPerPixel * w * h + (std::int64_t{1} << 16);
+}
+
 TSize FitMetafileSize(double width, double height, std::int64_t maxPixels) {
   width = std::fabs(width);
   height = std::fabs(height);
@@ -513,10 +527,23 @@ void MetafilePlayer::RestoreDC(int which) {
   saved_.resize(keep);
   dc_.MoveTo(state_->position.X, state_->position.Y);
   dc_.SelectClipRgn(state_->clip ? &*state_->clip : nullptr);
+  KeepWithinBase();
   Recompute();
 }
 
 // ------------------------------------------------------------------ clipping
+
+void MetafilePlayer::SetBaseClip(const gdi::Region& region) {
+  baseClip_ = region;
+  dc_.SelectClipRgn(&region);
+}
+
+void MetafilePlayer::KeepWithinBase() {
+  if (!baseClip_) return;
+  gdi::Region current;
+  if (dc_.GetClipRgn(current)) dc_.ExtSelectClipRgn(&*baseClip_, gdi::RegionCombine::And);
+  else dc_.SelectClipRgn(&*baseClip_);
+}
 
 void MetafilePlayer::IntersectClipRect(double l, double t, double r, double b) {
   dc_.IntersectClipRect(MapBox(l, t, r, b));
@@ -530,6 +557,7 @@ void MetafilePlayer::SelectClipRects(const std::vector<TRect>* rects, int mode) 
   if (mode < 1 || mode > 5) return;
   if (rects == nullptr) {
     if (mode == 5) dc_.SelectClipRgn(nullptr);
+    KeepWithinBase();
     return;
   }
   if (!Charge(static_cast<std::int64_t>(rects->size()) * 64)) return;
@@ -540,6 +568,7 @@ void MetafilePlayer::SelectClipRects(const std::vector<TRect>* rects, int mode) 
     region = gdi::Region::Combine(region, gdi::Region::FromRect(TRect{a.X, a.Y, c.X, c.Y}), gdi::RegionCombine::Or);
   }
   dc_.ExtSelectClipRgn(&region, static_cast<gdi::RegionCombine>(mode));
+  KeepWithinBase();
 }
 
 // ------------------------------------------------------------------ drawing state
@@ -879,6 +908,7 @@ void MetafilePlayer::SelectClipPath(int mode) {
   if (!Charge(std::int64_t{surface_.Width()} * surface_.Height())) return;
   dc_.SetPolyFillMode(static_cast<gdi::PolyFillMode>(state_->polyFill));
   dc_.SelectClipPath(static_cast<gdi::RegionCombine>(mode));
+  KeepWithinBase();
 }
 
 // ------------------------------------------------------------------ blocks

@@ -135,6 +135,9 @@ class MetafilePlayer {
   void SaveDC();
   void RestoreDC(int which);  // < 0 relative, > 0 absolute
 
+  // A clip that playback never leaves (device pixels); none by default.
+  void SetBaseClip(const gdi::Region& region);
+
   // --- clipping in logical coordinates
   void IntersectClipRect(double l, double t, double r, double b);
   void ExcludeClipRect(double l, double t, double r, double b);
@@ -195,6 +198,7 @@ class MetafilePlayer {
   struct State;
   void Recompute();
   bool Charge(std::int64_t cost);
+  void KeepWithinBase();
   std::int64_t AreaCost(const std::vector<TPoint>& pts, int extra) const;
   std::vector<TPoint> Map(const std::vector<std::pair<double, double>>& points) const;
   void ApplyPen();
@@ -218,6 +222,7 @@ class MetafilePlayer {
   std::size_t objectLimit_ = 0;
   std::set<std::size_t> freeSlots_;  // freed slots below nextFresh_
   std::size_t nextFresh_ = 0;         // slots from here on were never used
+  std::optional<gdi::Region> baseClip_;
   Xform output_;
   Xform total_;
   double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;
@@ -258,8 +263,20 @@ struct RenderedMetafile {
   int MMWidth = 0;  // hundredths of a millimetre
   int MMHeight = 0;
 };
-RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels);
-RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels);
+// With a target, the records are played into target->Rect of its bitmap
+// instead (stretched to it, within Clip when given) and no surface is made.
+struct MetafileTarget {
+  TBitmap* Bitmap = nullptr;
+  TRect Rect{};
+  const gdi::Region* Clip = nullptr;
+};
+RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
+                                     const MetafileTarget* target = nullptr);
+RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
+                                      const MetafileTarget* target = nullptr);
+// Budget of a playback into a bitmap: the visible part of the target
+// rectangle (the whole bitmap without one).
+std::int64_t PlaybackBudget(const TBitmap& bitmap, const MetafileTarget* target);
 
 // Decodes a DIB (info header, colours, bits) into a bitmap, the bits at
 // bits/bitsSize (or right after the colours when bits is null). Throws

@@ -291,7 +291,8 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
 
 }  // namespace
 
-RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
+RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
+                                     const MetafileTarget* target) {
   ByteReader in(data, size, kWhat);
   std::uint64_t headerAt = 0;
   bool placeable = false;
@@ -342,19 +343,25 @@ RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size,
   const TSize fitted = FitMetafileSize(naturalWidth, naturalHeight, maxPixels);
 
   RenderedMetafile out;
-  out.Surface = std::make_unique<TBitmap>(fitted.cx, fitted.cy);
+  if (!target) out.Surface = std::make_unique<TBitmap>(fitted.cx, fitted.cy);
   out.Enhanced = false;
   out.MMWidth = static_cast<int>(std::fabs(width) * 2540 / inch);
   out.MMHeight = static_cast<int>(std::fabs(height) * 2540 / inch);
   {
-    MetafilePlayer player(*out.Surface,
-                          MetafileWorkPerPixel * std::int64_t{fitted.cx} * fitted.cy + (std::int64_t{1} << 16));
+    TBitmap& bitmap = target ? *target->Bitmap : *out.Surface;
+    const TRect rect = target ? target->Rect : TRect{0, 0, fitted.cx, fitted.cy};
+    MetafilePlayer player(bitmap, PlaybackBudget(bitmap, target));
+    if (target) {
+      gdi::Region base = gdi::Region::FromRect(rect);
+      if (target->Clip) base = gdi::Region::Combine(base, *target->Clip, gdi::RegionCombine::And);
+      player.SetBaseClip(base);
+    }
     player.SetObjectCount(objects);
     player.SetMapMode(MmAnisotropic);
     player.SetWindowOrg(left, top);
     player.SetWindowExt(width, height);
-    player.SetViewportOrg(0, 0);
-    player.SetViewportExt(fitted.cx, fitted.cy);
+    player.SetViewportOrg(rect.Left, rect.Top);
+    player.SetViewportExt(static_cast<double>(rect.Right) - rect.Left, static_cast<double>(rect.Bottom) - rect.Top);
     WmfPlayback playback(player, maxPixels);
     for (std::uint64_t pos = recordsAt; in.Has(pos, 6) && player.Going();) {
       const std::uint64_t words = in.U32At(pos);

@@ -12,6 +12,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/base/rounding.h"
+#include "platform/gdi/canvas.h"
 #include "platform/gdi/device_context.h"
 #include "platform/picture/metafile.h"
 #include "tests/platform/picture/sample_pictures.h"
@@ -407,6 +408,52 @@ TEST(MetafilePlayback, RefusesDamagedAndHostileHeaders) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
     }
   }
+}
+
+TEST(MetafilePlayback, DrawingAReadFilePlaysItIntoTheRectangle) {
+  // Only what the records draw covers the canvas, scaled to the rectangle
+  // and kept within it and the canvas' clip.
+  WmfRecord brush{0x02FC, {}};
+  Put16(brush.Params, 0);
+  Put32(brush.Params, 0x0000FF);
+  Put16(brush.Params, 0);
+  const Bytes file = MakeWmf(20, 10, 96, {brush, Wmf(0x012D, {0}), Wmf(0x02FA, {5, 0, 0, 0, 0}), Wmf(0x012D, {1}),
+                                          Wmf(0x041B, {8, 10, 2, 5}), Wmf(0x041B, {50, 50, -30, -30})});
+  for (const Bytes& bytes : {file, MakeEmf(48, 24, {Emf(39, {1, 0, 0x0000FF, 0}), Emf(37, {1}),
+                                                     Emf(37, {static_cast<std::int32_t>(0x80000008u)}),
+                                                     Emf(43, {10, 4, 20, 16}), Emf(43, {-60, -60, 100, 100})})}) {
+    TMetafile metafile;
+    metafile.LoadFromBytes(bytes.data(), bytes.size());
+    TBitmap canvas(100, 60);
+    canvas.Fill(0x808080);
+    const TRect rect{10, 10, 10 + 2 * metafile.Width(), 10 + 2 * metafile.Height()};
+    canvas.Canvas().StretchDraw(rect, metafile);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const bool inside = x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
+        ASSERT_EQ(canvas.Pixel(x, y), inside ? clRed : 0x808080u) << x << "," << y;
+      }
+  }
+  // Only the first rectangle: drawn at twice the size, the rest stays grey;
+  // the canvas clip holds.
+  const Bytes one = MakeWmf(20, 10, 96, {brush, Wmf(0x012D, {0}), Wmf(0x02FA, {5, 0, 0, 0, 0}), Wmf(0x012D, {1}),
+                                         Wmf(0x041B, {8, 10, 2, 5})});
+  TMetafile metafile;
+  metafile.LoadFromBytes(one.data(), one.size());
+  TBitmap canvas(60, 30);
+  canvas.Fill(0x808080);
+  canvas.Canvas().Handle().IntersectClipRect(TRect{0, 0, 60, 10});
+  canvas.Canvas().StretchDraw(TRect{0, 0, 40, 20}, metafile);
+  const TBitmap expected = Reference(60, 30, [](DeviceContext& dc) {
+    dc.FillSolidRect(TRect{0, 0, 60, 30}, 0x808080);
+    ExtPen none;
+    none.Style = PenLineStyle::Null;
+    dc.SelectPen(none);
+    dc.SelectBrush(Brush(0x0000FF));
+    dc.IntersectClipRect(TRect{0, 0, 60, 10});
+    dc.Rectangle(10, 4, 20, 16);
+  });
+  EXPECT_TRUE(PicturesMatch("wmf_replay", expected, canvas, 0, 0));
 }
 
 TEST(MetafilePlayback, PictureKeepsTheFileAndTheOldPictureOnFailure) {
