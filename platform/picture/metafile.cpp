@@ -77,7 +77,7 @@ std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t 
   using namespace platform::picture;
   ByteReader in(data, size, "Metafile");
   RenderedMetafile rendered;
-  if (in.Has(0, 44) && in.U32At(0) == 1 && in.U32At(40) == 0x464D4520) {
+  if (IsEnhancedMetafile(data, size)) {
     rendered = PlayEnhancedMetafile(data, size, maxPixels);
   } else if (in.Has(0, 4) && (in.U32At(0) == 0x9AC6CDD7 || ((in.U16At(0) == 1 || in.U16At(0) == 2) && in.U16At(2) == 9))) {
     rendered = PlayWindowsMetafile(data, size, maxPixels);

@@ -8,8 +8,10 @@
 // polygons, text, fills, bitmaps, with the file's mapping, clipping and
 // saved states) through our device context onto a picture of the file's
 // size at screen resolution (at most 4096 pixels a side); records that
-// cannot be played are left out. A file read is saved back unchanged;
-// a metafile that was drawn on cannot be saved.
+// cannot be played are left out. Drawing a metafile read from a file plays
+// its records again into the destination rectangle, so the canvas shows
+// wherever the file draws nothing. A file read is saved back unchanged; a
+// metafile that was drawn on cannot be saved.
 
 #include <cstddef>
 #include <cstdint>

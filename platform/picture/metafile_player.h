@@ -263,6 +263,10 @@ struct RenderedMetafile {
   int MMWidth = 0;  // hundredths of a millimetre
   int MMHeight = 0;
 };
+// Whether the bytes start like an enhanced metafile (else they may be a
+// windows metafile).
+bool IsEnhancedMetafile(const std::uint8_t* data, std::size_t size);
+
 // With a target, the records are played into target->Rect of its bitmap
 // instead (stretched to it, within Clip when given) and no surface is made.
 struct MetafileTarget {
