@@ -316,6 +316,24 @@ std::int64_t MetafilePlayer::AreaCost(const std::vector<TPoint>& pts, int extra)
   return area + static_cast<std::int64_t>(pts.size()) + 16;
 }
 
+// Curves are flattened whole, whatever part of them shows, and that work
+// grows with their size: curves far larger than the picture pay for it.
+std::int64_t MetafilePlayer::CurveCost(const std::vector<TPoint>& pts, int extra) const {
+  std::int64_t cost = AreaCost(pts, extra);
+  if (pts.empty()) return cost;
+  std::int64_t l = pts[0].X, r = pts[0].X, t = pts[0].Y, b = pts[0].Y;
+  for (const TPoint& p : pts) {
+    l = std::min<std::int64_t>(l, p.X);
+    r = std::max<std::int64_t>(r, p.X);
+    t = std::min<std::int64_t>(t, p.Y);
+    b = std::max<std::int64_t>(b, p.Y);
+  }
+  const std::int64_t extent = std::max(r - l, b - t);
+  const std::int64_t side = std::max(surface_.Width(), surface_.Height());
+  if (extent > 4 * side) cost += 4 * extent;
+  return cost;
+}
+
 void MetafilePlayer::SetOutput(const Xform& referenceToSurface) {
   output_ = referenceToSurface;
   Recompute();
@@ -687,7 +705,7 @@ void MetafilePlayer::PolyBezier(const std::vector<std::pair<double, double>>& po
   std::vector<TPoint> pts = Map(points);
   if (pts.size() < 4) return;
   pts.resize((pts.size() - 1) / 3 * 3 + 1);
-  if (!Charge(AreaCost(pts, PenExtra(state_->pen.Pen, Scale())))) return;
+  if (!Charge(CurveCost(pts, PenExtra(state_->pen.Pen, Scale())))) return;
   ApplyAll();
   dc_.PolyBezier(pts.data(), pts.size());
 }
@@ -695,7 +713,7 @@ void MetafilePlayer::PolyBezier(const std::vector<std::pair<double, double>>& po
 void MetafilePlayer::PolyBezierTo(const std::vector<std::pair<double, double>>& points) {
   std::vector<TPoint> pts = Map(points);
   pts.resize(pts.size() / 3 * 3);
-  if (pts.empty() || !Charge(AreaCost(pts, PenExtra(state_->pen.Pen, Scale())))) return;
+  if (pts.empty() || !Charge(CurveCost(pts, PenExtra(state_->pen.Pen, Scale())))) return;
   ApplyAll();
   dc_.PolyBezierTo(pts.data(), pts.size());
 }
@@ -742,7 +760,7 @@ void MetafilePlayer::Rectangle(double l, double t, double r, double b) {
 
 void MetafilePlayer::RoundRect(double l, double t, double r, double b, double cw, double ch) {
   const TRect box = MapBox(l, t, r, b);
-  if (!Charge(AreaCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, PenExtra(state_->pen.Pen, Scale())))) return;
+  if (!Charge(CurveCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, PenExtra(state_->pen.Pen, Scale())))) return;
   ApplyAll();
   const int w = std::clamp(ToInt(std::fabs(cw * std::hypot(total_.M11, total_.M12))), 0, box.Right - box.Left);
   const int h = std::clamp(ToInt(std::fabs(ch * std::hypot(total_.M21, total_.M22))), 0, box.Bottom - box.Top);
@@ -761,7 +779,7 @@ void MetafilePlayer::Ellipse(double l, double t, double r, double b) {
     return;
   }
   const TRect box = MapBox(l, t, r, b);
-  if (!Charge(AreaCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, PenExtra(state_->pen.Pen, Scale())))) return;
+  if (!Charge(CurveCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, PenExtra(state_->pen.Pen, Scale())))) return;
   ApplyAll();
   dc_.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
 }
@@ -769,7 +787,7 @@ void MetafilePlayer::Ellipse(double l, double t, double r, double b) {
 void MetafilePlayer::ArcFigure(int kind, double l, double t, double r, double b, double xs, double ys, double xe,
                                double ye) {
   const TRect box = MapBox(l, t, r, b);
-  if (!Charge(AreaCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, PenExtra(state_->pen.Pen, Scale())))) return;
+  if (!Charge(CurveCost({{box.Left, box.Top}, {box.Right, box.Bottom}}, PenExtra(state_->pen.Pen, Scale())))) return;
   ApplyAll();
   const TPoint s = ToDevice(xs, ys), e = ToDevice(xe, ye);
   switch (kind) {

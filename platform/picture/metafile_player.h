@@ -200,6 +200,7 @@ class MetafilePlayer {
   bool Charge(std::int64_t cost);
   void KeepWithinBase();
   std::int64_t AreaCost(const std::vector<TPoint>& pts, int extra) const;
+  std::int64_t CurveCost(const std::vector<TPoint>& pts, int extra) const;
   std::vector<TPoint> Map(const std::vector<std::pair<double, double>>& points) const;
   void ApplyPen();
   void ApplyBrush();
