@@ -491,6 +491,7 @@ void MetafilePlayer::SelectObject(std::size_t index) {
   const GdiObject* o = Object(index);
   if (!o) return;
   switch (o->Kind) {
+    case ObjectKind::Region: SelectClipRegion(o->Rects); break;
     case ObjectKind::Pen: state_->pen = *o; break;
     case ObjectKind::Brush: state_->brush = *o; break;
     case ObjectKind::Font: state_->font = *o; break;
@@ -583,15 +584,35 @@ void MetafilePlayer::SelectClipRects(const std::vector<TRect>* rects, int mode) 
     KeepWithinBase();
     return;
   }
-  if (!Charge(static_cast<std::int64_t>(rects->size()) * 64)) return;
-  gdi::Region region;
+  std::vector<TRect> device;
   for (const TRect& r : *rects) {
-    const TPoint a{ToInt(r.Left * output_.M11 + output_.Dx), ToInt(r.Top * output_.M22 + output_.Dy)};
-    const TPoint c{ToInt(r.Right * output_.M11 + output_.Dx), ToInt(r.Bottom * output_.M22 + output_.Dy)};
-    region = gdi::Region::Combine(region, gdi::Region::FromRect(TRect{a.X, a.Y, c.X, c.Y}), gdi::RegionCombine::Or);
+    device.push_back(TRect{ToInt(r.Left * output_.M11 + output_.Dx), ToInt(r.Top * output_.M22 + output_.Dy),
+                           ToInt(r.Right * output_.M11 + output_.Dx), ToInt(r.Bottom * output_.M22 + output_.Dy)});
   }
+  const gdi::Region region = UnionOf(device);
+  if (!Going()) return;
   dc_.ExtSelectClipRgn(&region, static_cast<gdi::RegionCombine>(mode));
   KeepWithinBase();
+}
+
+void MetafilePlayer::SelectClipRegion(const std::vector<TRect>& rects) {
+  std::vector<TRect> device;
+  for (const TRect& r : rects) device.push_back(MapBox(r.Left, r.Top, r.Right, r.Bottom));
+  const gdi::Region region = UnionOf(device);
+  if (!Going()) return;
+  dc_.SelectClipRgn(&region);
+  KeepWithinBase();
+}
+
+gdi::Region MetafilePlayer::UnionOf(const std::vector<TRect>& deviceRects) {
+  const std::int64_t n = static_cast<std::int64_t>(std::min(deviceRects.size(), MaxRegionRects));
+  gdi::Region region;
+  if (!Charge(n * n + 64 * n)) return region;
+  for (std::int64_t i = 0; i < n; ++i) {
+    region = gdi::Region::Combine(region, gdi::Region::FromRect(deviceRects[static_cast<std::size_t>(i)]),
+                                  gdi::RegionCombine::Or);
+  }
+  return region;
 }
 
 // ------------------------------------------------------------------ drawing state

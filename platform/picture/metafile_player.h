@@ -46,7 +46,7 @@ struct Xform {
 };
 
 // A logical pen, brush or font as the file describes it.
-enum class ObjectKind { None, Pen, Brush, Font, Other };
+enum class ObjectKind { None, Pen, Brush, Font, Region, Other };
 
 struct LogicalPen {
   std::uint32_t Style = 0;  // the file's style word (line style, end cap, join, kind)
@@ -69,6 +69,7 @@ struct GdiObject {
   LogicalPen Pen;
   gdi::LogBrush Brush;
   LogicalFont Font;
+  std::vector<TRect> Rects;  // a region, in logical units
 };
 
 // Map modes as the files number them.
@@ -144,6 +145,8 @@ class MetafilePlayer {
   // Rectangles in reference device pixels; null region with mode 5 removes
   // the clip.
   void SelectClipRects(const std::vector<TRect>* rects, int mode);
+  // A region object's rectangles (logical units) become the clip.
+  void SelectClipRegion(const std::vector<TRect>& rects);
 
   // --- drawing in logical coordinates
   void MoveTo(double x, double y);
@@ -199,6 +202,8 @@ class MetafilePlayer {
   void Recompute();
   bool Charge(std::int64_t cost);
   void KeepWithinBase();
+  // The union of device rectangles; at most MaxRegionRects are used.
+  gdi::Region UnionOf(const std::vector<TRect>& deviceRects);
   std::int64_t AreaCost(const std::vector<TPoint>& pts, int extra) const;
   std::int64_t CurveCost(const std::vector<TPoint>& pts, int extra) const;
   std::vector<TPoint> Map(const std::vector<std::pair<double, double>>& points) const;
@@ -254,6 +259,10 @@ TSize FitMetafileSize(double width, double height, std::int64_t maxPixels);
 
 // Budget of drawing work for a surface: this many times its pixels.
 inline constexpr std::int64_t MetafileWorkPerPixel = 64;
+
+// Most rectangles of one region that playback combines (each costs a pass
+// over the region built so far).
+inline constexpr std::size_t MaxRegionRects = 1024;
 
 // The two file forms. Each renders the picture onto a new bitmap of the
 // fitted size; a damaged header throws EInvalidGraphic, while records that

@@ -226,9 +226,51 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
       CreateObject(o);
       break;
     }
-    case 0x00F7:
-    case 0x01F9:
     case 0x06FF: {
+      // A region: scans of rows sharing spans. One that cannot be read
+      // still takes its slot.
+      GdiObject o;
+      o.Kind = ObjectKind::Other;
+      try {
+        r.Skip(2 + 2 + 4 + 2);
+        const std::uint32_t scans = r.U16();
+        r.Skip(2 + 8);
+        GdiObject region;
+        region.Kind = ObjectKind::Region;
+        for (std::uint32_t i = 0; i < scans; ++i) {
+          const std::uint32_t count = r.U16();
+          const int top = r.S16(), bottom = r.S16();
+          r.Require(r.Position(), std::uint64_t{count} * 2 + 2);
+          for (std::uint32_t k = 0; k + 1 < count; k += 2) {
+            const int left = r.S16(), right = r.S16();
+            region.Rects.push_back(TRect{left, top, right, bottom});
+          }
+          if (count % 2) r.Skip(2);
+          r.Skip(2);
+        }
+        o = std::move(region);
+      } catch (const EInvalidGraphic&) {
+        o.Kind = ObjectKind::Other;
+      }
+      CreateObject(o);
+      break;
+    }
+    case 0x0228:
+    case 0x012B: {
+      const GdiObject* region = p.Object(r.U16());
+      const GdiObject* brush = function == 0x0228 ? p.Object(r.U16()) : nullptr;
+      if (region && region->Kind == ObjectKind::Region && (function == 0x012B || brush)) {
+        p.FillRects(region->Rects, brush);
+      }
+      break;
+    }
+    case 0x012C: {
+      const GdiObject* region = p.Object(r.U16());
+      if (region && region->Kind == ObjectKind::Region) p.SelectClipRegion(region->Rects);
+      break;
+    }
+    case 0x00F7:
+    case 0x01F9: {
       GdiObject o;
       o.Kind = ObjectKind::Other;
       CreateObject(o);

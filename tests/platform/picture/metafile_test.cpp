@@ -350,6 +350,37 @@ TEST(MetafilePlayback, RecordsThatCannotBePlayedAreLeftOut) {
   EXPECT_EQ(emf->Recorded().Pixel(10, 5), clRed);
 }
 
+TEST(MetafilePlayback, WindowsMetafileRegionsFillAndClip) {
+  // Region: rows 2..6 over x 2..5 and 8..12, then rows 6..8 over x 0..3.
+  WmfRecord region{0x06FF, {}};
+  for (int v : {0, 6, 0, 0, 0, 2, 0, 0, 0, 12, 8}) PutS16(region.Params, v);
+  for (int v : {4, 2, 6, 2, 5, 8, 12, 4}) PutS16(region.Params, v);
+  for (int v : {2, 6, 8, 0, 3, 2}) PutS16(region.Params, v);
+  WmfRecord red{0x02FC, {}};
+  Put16(red.Params, 0);
+  Put32(red.Params, 0x0000FF);
+  Put16(red.Params, 0);
+  WmfRecord blue{0x02FC, {}};
+  Put16(blue.Params, 0);
+  Put32(blue.Params, 0xFF0000);
+  Put16(blue.Params, 0);
+  const auto wmf = Play(MakeWmf(30, 20, 96, {
+      region, red, blue,               // slots 0, 1, 2
+      Wmf(0x0228, {0, 1}),             // fill the region red
+      Wmf(0x012C, {0}),                // then clip to it
+      Wmf(0x02FA, {5, 0, 0, 0, 0}), Wmf(0x012D, {3}), Wmf(0x012D, {2}),
+      Wmf(0x041B, {19, 29, 7, 0}),     // blue below row 7, inside the clip only
+  }));
+  const TBitmap& pic = wmf->Recorded();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const bool upper = y >= 2 && y < 6 && ((x >= 2 && x < 5) || (x >= 8 && x < 12));
+      const bool lower = y >= 6 && y < 8 && x < 3;
+      const TColor expected = lower && y >= 7 ? 0xFF0000u : (upper || lower) ? clRed : clWhite;
+      ASSERT_EQ(pic.Pixel(x, y), expected) << x << "," << y;
+    }
+}
+
 TEST(MetafilePlayback, DrawingWorkIsBounded) {
   // Thousands of fills of the whole picture: the playback stops once its
   // budget is spent and keeps what it drew; the last, green fill is never
