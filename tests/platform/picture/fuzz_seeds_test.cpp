@@ -47,6 +47,8 @@ std::vector<Seed> Seeds() {
   for (int v : {0, 0, 0, 0, 1, 0, 0, 3, 4, 2, 76, 6, 0, 0, 20, 10, 0}) PutS32(emfText.Body, v);
   Put16(emfText.Body, 'O');
   Put16(emfText.Body, 'k');
+  WmfRecord region{0x06FF, {}};
+  for (int v : {0, 6, 0, 0, 0, 1, 0, 0, 0, 12, 8, 4, 2, 6, 2, 5, 8, 12, 4}) PutS16(region.Params, v);
   return {
       {"tiff_reader_fuzz", "rgb.tif", WriteTiff(9, 6, Layout::Rgb, COMPRESSION_NONE)},
       {"tiff_reader_fuzz", "rgb_lzw.tif", WriteTiff(9, 6, Layout::Rgb, COMPRESSION_LZW)},
@@ -66,6 +68,9 @@ std::vector<Seed> Seeds() {
                             Wmf(0x001E, {}), Wmf(0x0416, {10, 10, 0, 0}), Wmf(0x0127, {-1}),
                             Wmf(0x0214, {1, 1}), Wmf(0x0213, {19, 29})})},
       {"metafile_reader_fuzz", "bitmap_text.wmf", MakeWmf(12, 8, 96, {stretch, text})},
+      {"metafile_reader_fuzz", "region.wmf",
+       MakeWmf(16, 10, 96, {region, Wmf(0x02FC, {0, 0x00FF, 0, 0}), Wmf(0x0228, {0, 1}), Wmf(0x012C, {0}),
+                            Wmf(0x012D, {1}), Wmf(0x041B, {9, 15, 0, 0})})},
       {"metafile_reader_fuzz", "shapes.emf",
        MakeEmf(24, 24, {Emf(38, {1, 0, 2, 0, 0x0000FF}), Emf(39, {2, 0, 0xFF0000, 0}), Emf(37, {1}), Emf(37, {2}),
                         Emf(43, {2, 3, 20, 15}), Emf(42, {4, 4, 20, 20}), Emf(27, {1, 1}), Emf(54, {20, 22}),
