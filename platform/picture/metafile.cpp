@@ -20,7 +20,7 @@ TMetafile::TMetafile(const TMetafile& other)
 TMetafile::~TMetafile() = default;
 
 void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
-  if (surface_->Empty()) return;
+  if (surface_->Empty() || rect.Left == rect.Right || rect.Top == rect.Bottom) return;
   if (data_.empty()) {
     canvas.StretchDraw(rect, *surface_);
     return;
