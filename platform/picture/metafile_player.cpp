@@ -283,6 +283,7 @@ struct MetafilePlayer::State {
   int arcDirection = 1;
   TPoint position{0, 0};
   std::optional<gdi::Region> clip;
+  std::int64_t clipWeight = 0;
 };
 
 MetafilePlayer::MetafilePlayer(TBitmap& surface, std::int64_t budgetPixels)
@@ -295,7 +296,7 @@ MetafilePlayer::MetafilePlayer(TBitmap& surface, std::int64_t budgetPixels)
 MetafilePlayer::~MetafilePlayer() = default;
 
 bool MetafilePlayer::Charge(std::int64_t cost) {
-  budget_ -= std::max<std::int64_t>(cost, 1);
+  budget_ -= std::max<std::int64_t>(cost, 1) + clipWeight_;
   return budget_ > 0;
 }
 
@@ -531,6 +532,7 @@ void MetafilePlayer::SaveDC() {
   gdi::Region clip;
   if (dc_.GetClipRgn(clip)) state_->clip = clip;
   else state_->clip.reset();
+  state_->clipWeight = clipWeight_;
   saved_.push_back(std::make_unique<State>(*state_));
 }
 
@@ -551,6 +553,7 @@ void MetafilePlayer::RestoreDC(int which) {
   saved_.resize(keep);
   dc_.MoveTo(state_->position.X, state_->position.Y);
   dc_.SelectClipRgn(state_->clip ? &*state_->clip : nullptr);
+  clipWeight_ = state_->clipWeight;
   KeepWithinBase();
   Recompute();
 }
@@ -559,6 +562,7 @@ void MetafilePlayer::RestoreDC(int which) {
 
 void MetafilePlayer::SetBaseClip(const gdi::Region& region) {
   baseClip_ = region;
+  clipWeight_ = 2 * static_cast<std::int64_t>(region.Bands().size()) + 8;
   dc_.SelectClipRgn(&region);
 }
 
@@ -570,17 +574,24 @@ void MetafilePlayer::KeepWithinBase() {
 }
 
 void MetafilePlayer::IntersectClipRect(double l, double t, double r, double b) {
+  if (!Charge(64)) return;
+  AddClipWeight(4);
   dc_.IntersectClipRect(MapBox(l, t, r, b));
 }
 
 void MetafilePlayer::ExcludeClipRect(double l, double t, double r, double b) {
+  if (!Charge(64)) return;
+  AddClipWeight(8);
   dc_.ExcludeClipRect(MapBox(l, t, r, b));
 }
 
 void MetafilePlayer::SelectClipRects(const std::vector<TRect>* rects, int mode) {
   if (mode < 1 || mode > 5) return;
   if (rects == nullptr) {
-    if (mode == 5) dc_.SelectClipRgn(nullptr);
+    if (mode == 5) {
+      dc_.SelectClipRgn(nullptr);
+      clipWeight_ = baseClip_ ? 2 * static_cast<std::int64_t>(baseClip_->Bands().size()) + 8 : 0;
+    }
     KeepWithinBase();
     return;
   }
@@ -591,6 +602,8 @@ void MetafilePlayer::SelectClipRects(const std::vector<TRect>* rects, int mode) 
   }
   const gdi::Region region = UnionOf(device);
   if (!Going()) return;
+  if (mode == 5) clipWeight_ = 0;
+  AddClipWeight(2 * static_cast<std::int64_t>(region.Bands().size()) + 8);
   dc_.ExtSelectClipRgn(&region, static_cast<gdi::RegionCombine>(mode));
   KeepWithinBase();
 }
@@ -600,6 +613,8 @@ void MetafilePlayer::SelectClipRegion(const std::vector<TRect>& rects) {
   for (const TRect& r : rects) device.push_back(MapBox(r.Left, r.Top, r.Right, r.Bottom));
   const gdi::Region region = UnionOf(device);
   if (!Going()) return;
+  clipWeight_ = 0;
+  AddClipWeight(2 * static_cast<std::int64_t>(region.Bands().size()) + 8);
   dc_.SelectClipRgn(&region);
   KeepWithinBase();
 }
@@ -951,6 +966,8 @@ void MetafilePlayer::SelectClipPath(int mode) {
   if (mode < 1 || mode > 5) return;
   if (!Charge(std::int64_t{surface_.Width()} * surface_.Height())) return;
   dc_.SetPolyFillMode(static_cast<gdi::PolyFillMode>(state_->polyFill));
+  if (mode == 5) clipWeight_ = 0;
+  AddClipWeight(2 * std::int64_t{surface_.Height()} + 8);
   dc_.SelectClipPath(static_cast<gdi::RegionCombine>(mode));
   KeepWithinBase();
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -229,6 +230,10 @@ class MetafilePlayer {
   std::set<std::size_t> freeSlots_;  // freed slots below nextFresh_
   std::size_t nextFresh_ = 0;         // slots from here on were never used
   std::optional<gdi::Region> baseClip_;
+  // An upper bound of the clip region's bands: every drawing call goes
+  // through the clip, so each pays for it.
+  std::int64_t clipWeight_ = 0;
+  void AddClipWeight(std::int64_t w) { clipWeight_ = std::min<std::int64_t>(clipWeight_ + w, std::int64_t{1} << 20); }
   Xform output_;
   Xform total_;
   double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;
