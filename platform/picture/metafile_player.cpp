@@ -244,7 +244,7 @@ std::int64_t PlaybackBudget(const TBitmap& bitmap, const MetafileTarget* target)
     w = std::max<std::int64_t>(rt - l, 0);
     h = std::max<std::int64_t>(b - t, 0);
   }
-  return MetafileWorkPerPixel * w * h + (std::int64_t{1} << 16);
+  return MetafileWorkPerPixel * w * h + (std::int64_t{1} << 22);
 }
 
 TSize FitMetafileSize(double width, double height, std::int64_t maxPixels) {

@@ -262,7 +262,8 @@ inline constexpr int MaxMetafileSide = 4096;
 inline constexpr std::int64_t MaxMetafilePixels = std::int64_t{1} << 24;
 TSize FitMetafileSize(double width, double height, std::int64_t maxPixels);
 
-// Budget of drawing work for a surface: this many times its pixels.
+// Budget of drawing work for a surface: this many times its pixels, plus
+// a fixed share so that detailed pictures drawn small still play whole.
 inline constexpr std::int64_t MetafileWorkPerPixel = 64;
 
 // Most rectangles of one region that playback combines (each costs a pass
