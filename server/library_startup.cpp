@@ -24,10 +24,11 @@ constexpr UnitStep kUnitSteps[] = {
     {"canvas unit", [] { DezCanvasInitialize(); }, DezCanvasFinalize},
     // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
     {"VML export", DezVMLCanvasInitialize, DezVMLCanvasFinalize},
-    // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
+    // The image units register their formats with the picture loader.
     {"DIB graphic unit", PvDiGrphInitialize, PvDiGrphFinalize},
     {"PNG graphic unit", PvPngGrInitialize, PvPngGrFinalize},
     {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
+    {"TIFF and PCX pictures", RegisterTiffAndPcxFormats, UnregisterTiffAndPcxFormats},
     // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},

@@ -2,15 +2,19 @@
 
 #include "platform/gdi/picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
@@ -21,7 +25,7 @@ namespace plotvane {
 namespace {
 
 // Largest picture file we read whole into memory.
-constexpr std::streamoff kMaxFileSize = std::streamoff{1} << 30;
+constexpr off_t kMaxFileSize = off_t{1} << 30;
 
 std::string LowerExtension(const std::string& fileName) {
   const auto slash = fileName.find_last_of('/');
@@ -56,16 +60,28 @@ Registry& Formats() {
   return registry;
 }
 
+// Only regular files are read: opening a FIFO or a device named like a
+// picture would block or never end. The open itself must not wait either
+// (a FIFO's open blocks until a writer comes), so it is non-blocking and
+// the kind of file is checked on the open descriptor.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFileSize) throw EReadError("Cannot read file \"" + fileName + "\"");
-  in.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) {
-    throw EReadError("Cannot read file \"" + fileName + "\"");
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+  if (!S_ISREG(info.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\": not a regular file");
+  if (info.st_size < 0 || info.st_size > kMaxFileSize) throw EReadError("Cannot read file \"" + fileName + "\"");
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EReadError("Cannot read file \"" + fileName + "\"");
+    done += static_cast<std::size_t>(n);
   }
   return data;
 }

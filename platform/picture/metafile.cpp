@@ -2,6 +2,8 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/canvas.h"
+#include "platform/picture/metafile_player.h"
+#include "platform/picture/picture_reading.h"
 
 namespace plotvane {
 
@@ -10,6 +12,7 @@ TMetafile::TMetafile() : surface_(std::make_unique<TBitmap>()) {}
 TMetafile::TMetafile(const TMetafile& other)
     : TGraphic(),
       surface_(std::make_unique<TBitmap>(*other.surface_)),
+      data_(other.data_),
       enhanced_(other.enhanced_),
       mmWidth_(other.mmWidth_),
       mmHeight_(other.mmHeight_) {}
@@ -17,8 +20,25 @@ TMetafile::TMetafile(const TMetafile& other)
 TMetafile::~TMetafile() = default;
 
 void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
-  if (surface_->Empty()) return;
-  canvas.StretchDraw(rect, *surface_);
+  if (surface_->Empty() || rect.Left == rect.Right || rect.Top == rect.Bottom) return;
+  if (data_.empty()) {
+    canvas.StretchDraw(rect, *surface_);
+    return;
+  }
+  // A file read plays its records again into rect: only what they draw
+  // covers the canvas, at the canvas' own resolution.
+  using namespace platform::picture;
+  platform::gdi::Region clip;
+  MetafileTarget target;
+  target.Bitmap = &canvas.Bitmap();
+  target.Rect = rect;
+  if (canvas.Handle().GetClipRgn(clip)) target.Clip = &clip;
+  try {
+    if (enhanced_) PlayEnhancedMetafile(data_.data(), data_.size(), TBitmap::MaxPixels, &target);
+    else PlayWindowsMetafile(data_.data(), data_.size(), TBitmap::MaxPixels, &target);
+  } catch (const EInvalidGraphic&) {
+    surface_->Draw(canvas, rect);  // cannot happen for a file that loaded
+  }
 }
 
 std::unique_ptr<TGraphic> TMetafile::Clone() const { return std::make_unique<TMetafile>(*this); }
@@ -27,6 +47,7 @@ void TMetafile::Assign(const TPersistent& Source) {
   if (auto* m = dynamic_cast<const TMetafile*>(&Source)) {
     if (m == this) return;
     surface_ = std::make_unique<TBitmap>(*m->surface_);
+    data_ = m->data_;
     enhanced_ = m->enhanced_;
     mmWidth_ = m->mmWidth_;
     mmHeight_ = m->mmHeight_;
@@ -36,12 +57,41 @@ void TMetafile::Assign(const TPersistent& Source) {
   TGraphic::Assign(Source);
 }
 
-void TMetafile::LoadFromBytes(const std::uint8_t*, std::size_t) {
-  throw EInvalidGraphicOperation("Metafile files cannot be read on this platform");
+void TMetafile::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
+  std::unique_ptr<TMetafile> read = DecodeMetafile(data, size);
+  std::vector<std::uint8_t> bytes(data, data + size);
+  surface_ = std::move(read->surface_);
+  enhanced_ = read->enhanced_;
+  mmWidth_ = read->mmWidth_;
+  mmHeight_ = read->mmHeight_;
+  data_ = std::move(bytes);
+  Changed();
 }
 
 std::vector<std::uint8_t> TMetafile::SaveToBytes() const {
-  throw EInvalidGraphicOperation("Metafile files cannot be written on this platform");
+  if (data_.empty()) throw EInvalidGraphicOperation("Metafile files cannot be written on this platform");
+  return data_;
+}
+
+std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
+  using namespace platform::picture;
+  ByteReader in(data, size, "Metafile");
+  RenderedMetafile rendered;
+  if (IsEnhancedMetafile(data, size)) {
+    rendered = PlayEnhancedMetafile(data, size, maxPixels);
+  } else if (in.Has(0, 4) && (in.U32At(0) == 0x9AC6CDD7 || ((in.U16At(0) == 1 || in.U16At(0) == 2) && in.U16At(2) == 9))) {
+    rendered = PlayWindowsMetafile(data, size, maxPixels);
+  } else if (size < 44) {
+    in.Truncated();
+  } else {
+    in.Fail("not a metafile");
+  }
+  auto metafile = std::make_unique<TMetafile>();
+  metafile->surface_ = std::move(rendered.Surface);
+  metafile->enhanced_ = rendered.Enhanced;
+  metafile->mmWidth_ = rendered.MMWidth;
+  metafile->mmHeight_ = rendered.MMHeight;
+  return metafile;
 }
 
 }  // namespace plotvane

@@ -1,11 +1,22 @@
 #pragma once
 // TMetafile: the class library's metafile, as far as a chart can draw into
-// one. The platform has no vector metafile, so the stand-in records what is
-// drawn on its canvas as pixels, at its own size; it keeps the Enhanced
-// flag and the physical size for callers that set them. It has no file
-// form: loading and saving raise EInvalidGraphicOperation.
+// one and read one. The platform has no vector metafile, so the stand-in
+// records what is drawn on its canvas as pixels, at its own size; it keeps
+// the Enhanced flag and the physical size for callers that set them.
+//
+// Reading a .wmf or .emf file plays its drawing records (lines, shapes,
+// polygons, text, fills, bitmaps, with the file's mapping, clipping and
+// saved states) through our device context onto a picture of the file's
+// size at screen resolution (at most 4096 pixels a side); records that
+// cannot be played are left out. Drawing a metafile read from a file plays
+// its records again into the destination rectangle, so the canvas shows
+// wherever the file draws nothing. A file read is saved back unchanged; a
+// metafile that was drawn on cannot be saved.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/picture.h"
@@ -21,8 +32,8 @@ class TMetafile : public TGraphic {
   int Width() const override { return surface_->Width(); }
   int Height() const override { return surface_->Height(); }
   // Negative sizes count as 0; limits as for TBitmap.
-  void SetWidth(int value) override { surface_->SetWidth(value); Changed(); }
-  void SetHeight(int value) override { surface_->SetHeight(value); Changed(); }
+  void SetWidth(int value) override { surface_->SetWidth(value); data_.clear(); Changed(); }
+  void SetHeight(int value) override { surface_->SetHeight(value); data_.clear(); Changed(); }
   bool Empty() const override { return surface_->Empty(); }
 
   bool Enhanced() const { return enhanced_; }
@@ -33,8 +44,11 @@ class TMetafile : public TGraphic {
   int MMHeight() const { return mmHeight_; }
   void SetMMHeight(int value) { mmHeight_ = value; }
 
-  // The canvas that records into the metafile.
-  TCanvas& Canvas() { return surface_->Canvas(); }
+  // The canvas that records into the metafile (the file read is dropped).
+  TCanvas& Canvas() {
+    data_.clear();
+    return surface_->Canvas();
+  }
   const TBitmap& Recorded() const { return *surface_; }
 
   void Draw(TCanvas& canvas, const TRect& rect) const override;
@@ -44,10 +58,21 @@ class TMetafile : public TGraphic {
   std::vector<std::uint8_t> SaveToBytes() const override;
 
  private:
+  friend std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t size,
+                                                   std::int64_t maxPixels);
+
   std::unique_ptr<TBitmap> surface_;  // never null
+  std::vector<std::uint8_t> data_;    // the file read, until drawn on
   bool enhanced_ = true;
   int mmWidth_ = 0;
   int mmHeight_ = 0;
 };
+
+// Reads a windows metafile (with or without the placeable header) or an
+// enhanced metafile into a new metafile picture. Throws EInvalidGraphic
+// ("Metafile: ...") when the file is neither or its header is damaged.
+// maxPixels caps the rendered picture (it is scaled down to fit).
+std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t size,
+                                          std::int64_t maxPixels = TBitmap::MaxPixels);
 
 }  // namespace plotvane

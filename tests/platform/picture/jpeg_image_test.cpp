@@ -220,7 +220,7 @@ TEST_F(PictureFiles, AFileThatCannotBeReadLeavesThePictureAsItWas) {
   EXPECT_EQ(picture.Graphic(), before);
 }
 
-TEST(Metafile, RecordsAtItsSizeAndHasNoFileForm) {
+TEST(Metafile, RecordsAtItsSizeAndCannotSaveADrawing) {
   TMetafile m;
   m.SetWidth(20);
   m.SetHeight(10);
@@ -231,7 +231,9 @@ TEST(Metafile, RecordsAtItsSizeAndHasNoFileForm) {
   EXPECT_EQ(copy->Width(), 20);
   EXPECT_THROW(m.SaveToBytes(), EInvalidGraphicOperation);
   const std::uint8_t bytes[4] = {};
-  EXPECT_THROW(m.LoadFromBytes(bytes, 4), EInvalidGraphicOperation);
+  // Not a metafile: refused, and the drawing stays.
+  EXPECT_THROW(m.LoadFromBytes(bytes, 4), EInvalidGraphic);
+  EXPECT_EQ(m.Recorded().Pixel(5, 5), clRed);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The icon reader on arbitrary bytes: never crashes or allocates beyond its
+// caps; every failure is EInvalidGraphic. An icon that reads is drawn,
+// stretched and mirrored, onto a small bitmap.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/base/exception.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+#include "platform/picture/icon.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    const plotvane::DecodedIcon icon = plotvane::DecodeIcon(data, size, std::int64_t{1} << 18);
+    const std::size_t pixels = static_cast<std::size_t>(icon.Colors->Width()) * icon.Colors->Height();
+    if (pixels == 0 || icon.Alpha.size() != pixels) std::abort();
+  } catch (const plotvane::EInvalidGraphic&) {
+    return 0;
+  }
+  plotvane::TIcon icon;
+  icon.LoadFromBytes(data, size);
+  plotvane::TBitmap target(16, 12);
+  target.Canvas().StretchDraw(plotvane::TRect{15, -3, -2, 11}, icon);
+  return 0;
+}

@@ -1,0 +1,42 @@
+// The metafile reader on arbitrary bytes (windows and enhanced metafiles):
+// never crashes, hangs or allocates beyond its caps; a damaged header is
+// EInvalidGraphic, damaged records only end the playback. Pictures are
+// rendered small here so that the fuzzer explores the records instead of
+// filling pixels.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/base/exception.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/region.h"
+#include "platform/picture/metafile.h"
+#include "platform/picture/metafile_player.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    const auto metafile = plotvane::DecodeMetafile(data, size, std::int64_t{1} << 14);
+    if (metafile->Width() <= 0 || metafile->Height() <= 0 ||
+        static_cast<std::int64_t>(metafile->Width()) * metafile->Height() > (std::int64_t{1} << 14)) {
+      std::abort();
+    }
+  } catch (const plotvane::EInvalidGraphic&) {
+    return 0;
+  }
+  // Played again into a mirrored rectangle under a clip, as drawing does.
+  using namespace plotvane::platform;
+  plotvane::TBitmap target(40, 30);
+  const gdi::Region clip = gdi::Region::FromRect(plotvane::TRect{5, 0, 40, 25});
+  picture::MetafileTarget into{&target, plotvane::TRect{35, 2, 3, 28}, &clip};
+  try {
+    if (picture::IsEnhancedMetafile(data, size)) {
+      picture::PlayEnhancedMetafile(data, size, std::int64_t{1} << 14, &into);
+    } else {
+      picture::PlayWindowsMetafile(data, size, std::int64_t{1} << 14, &into);
+    }
+  } catch (const plotvane::EInvalidGraphic&) {
+    std::abort();  // the header read once already
+  }
+  return 0;
+}

@@ -1,0 +1,25 @@
+// The PCX reader on arbitrary bytes: never crashes or allocates beyond its
+// caps; every failure is EInvalidGraphic, and a failed load leaves a loaded
+// picture as it was.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/base/exception.h"
+#include "platform/picture/pcx_image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    const auto bitmap = plotvane::DecodePcx(data, size, std::int64_t{1} << 20);
+    if (bitmap->Width() <= 0 || bitmap->Height() <= 0) std::abort();
+  } catch (const plotvane::EInvalidGraphic&) {
+    plotvane::TPCXImage image;
+    try {
+      image.LoadFromBytes(data, size);
+    } catch (const plotvane::EInvalidGraphic&) {
+      if (!image.Empty()) std::abort();
+    }
+  }
+  return 0;
+}

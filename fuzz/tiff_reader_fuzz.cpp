@@ -1,0 +1,20 @@
+// The TIFF reader on arbitrary bytes: never crashes, hangs or allocates
+// beyond its caps, and reports every failure as EInvalidGraphic. Pictures
+// are capped far below the bitmap limits so that a tiny file claiming a
+// huge picture costs the fuzzer nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/base/exception.h"
+#include "platform/picture/tiff_image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    const auto bitmap = plotvane::DecodeTiff(data, size, std::int64_t{1} << 18);
+    if (bitmap->Width() <= 0 || bitmap->Height() <= 0) std::abort();
+  } catch (const plotvane::EInvalidGraphic&) {
+  }
+  return 0;
+}
