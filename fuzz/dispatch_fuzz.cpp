@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/asp/recording_response.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/safearray.h"
 #include "server/library_startup.h"
 #include "server/plotvane_com_object.h"
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool started = (plotvane::LibraryStartup(), true);
   (void)started;
   Input in(data, size);
-  com::ComPtr<plotvane::IPlotvaneObject> object;
+  com::InterfacePtr<plotvane::IPlotvaneObject> object;
   if (plotvane::TPlotvaneComObject::Create(nullptr, plotvane::IID_IPlotvaneObject, object.PutVoid()) != com::S_OK)
     __builtin_trap();
   auto context = asp::RecordingScriptingContext::Create();

@@ -1,13 +1,13 @@
 #include "server/U_Chart.h"
 
-#include "platform/com/ole_error.h"
+#include "platform/com/call_error.h"
 
 namespace plotvane {
 
 using platform::asp::IID_IScriptingContext;
 
 void NotYetImplemented(const char* member) {
-  throw com::EOleSysError(std::string(member) + " is not implemented yet", com::E_NOTIMPL);
+  throw com::EPlatformCallError(std::string(member) + " is not implemented yet", com::E_NOTIMPL);
 }
 
 void TPlotvaneObject::PerPageReset() {
@@ -22,10 +22,10 @@ void TPlotvaneObject::PerPageReset() {
 }
 
 void TPlotvaneObject::OnStartPage(com::IUnknown* PlotvaneScriptingContent) {
-  com::ComPtr<platform::asp::IScriptingContext> context;
+  com::InterfacePtr<platform::asp::IScriptingContext> context;
   if (!PlotvaneScriptingContent ||
       com::FAILED(PlotvaneScriptingContent->QueryInterface(IID_IScriptingContext, context.PutVoid())) || !context)
-    throw com::EIntfCastError("Interface not supported");
+    throw com::EInterfaceMissing("Interface not supported");
   FScriptingContext = std::move(context);
   PerPageReset();
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/asp/scripting_context.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "server/argument_conversions.h"
 #include "server/plotvane_interface.h"
 
@@ -69,7 +69,7 @@ class TPlotvaneObject {
   bool FGray = false;
   bool FSeriesColorEach = false;
   bool FValueColorEach = false;
-  com::ComPtr<platform::asp::IScriptingContext> FScriptingContext;
+  com::InterfacePtr<platform::asp::IScriptingContext> FScriptingContext;
 };
 
 // The component unit's start-up and finalisation: register and drop the

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/com/error_info.h"
-#include "platform/com/ole_error.h"
+#include "platform/com/call_error.h"
 #include "server/plotvane_interface.h"
 
 namespace plotvane {
@@ -17,7 +17,7 @@ platform::com::HRESULT ReportMemberFailure(std::exception_ptr failure) noexcept 
   try {
     try {
       std::rethrow_exception(failure);
-    } catch (const com::EOleSysError& e) {
+    } catch (const com::EPlatformCallError& e) {
       // A success code carried by an exception must not read as success.
       if (com::FAILED(e.ErrorCode())) code = e.ErrorCode();
       helpContext = e.HelpContext();

@@ -1,7 +1,7 @@
 #include "server/plotvane_com_object.h"
 
-#include "platform/com/com_ptr.h"
-#include "platform/com/ole_error.h"
+#include "platform/com/interface_ptr.h"
+#include "platform/com/call_error.h"
 #include "server/com_module.h"
 #include "server/member_guard.h"
 #include "server/plotvane_type_library.h"
@@ -22,7 +22,7 @@ template <class F>
 com::HRESULT GuardVariantString(com::VARIANT* result, F&& body) {
   if (!result) return com::E_POINTER;
   com::VariantInit(result);
-  return MemberGuard([&] { com::OleCheck(com::VariantSetString(result, body())); });
+  return MemberGuard([&] { com::CheckResult(com::VariantSetString(result, body())); });
 }
 
 template <class F>

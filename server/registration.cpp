@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
-#include "platform/com/ole_error.h"
+#include "platform/com/call_error.h"
 #include "platform/com/registry.h"
 #include "server/com_module.h"
 #include "server/member_guard.h"
@@ -61,15 +61,15 @@ RegistryTarget& SystemRegistry() {
 
 com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& target) noexcept {
   try {
-    com::ComPtr<com::ITypeLib> lib;
-    com::OleCheck(CreatePlotvaneTypeLib(lib.Put()));
+    com::InterfacePtr<com::ITypeLib> lib;
+    com::CheckResult(CreatePlotvaneTypeLib(lib.Put()));
     const std::string folder = std::filesystem::path(libraryPath).parent_path().string();
     if (com::FAILED(target.RegisterTypeLib(lib.Get(), libraryPath, folder)))
-      throw com::EOleRegistrationError("Error registering the type library", com::SELFREG_E_TYPELIB);
+      throw com::ERegistrationError("Error registering the type library", com::SELFREG_E_TYPELIB);
     for (const auto& factory : TComModule::Instance().Factories()) {
       for (const RegistryEntry& e : factory->RegistryEntries(libraryPath)) {
         if (com::FAILED(target.SetValue(e.key, e.valueName, e.data)))
-          throw com::EOleRegistrationError("Error creating system registry entry", com::SELFREG_E_CLASS);
+          throw com::ERegistrationError("Error creating system registry entry", com::SELFREG_E_CLASS);
       }
     }
     return com::S_OK;

@@ -84,7 +84,7 @@ HRESULT BytesOf(const VARIANT& data, std::vector<std::uint8_t>* bytes) {
 
 // ---- RecordingResponse --------------------------------------------------------
 
-ComPtr<RecordingResponse> RecordingResponse::Create() { return ComPtr<RecordingResponse>::Attach(new RecordingResponse); }
+InterfacePtr<RecordingResponse> RecordingResponse::Create() { return InterfacePtr<RecordingResponse>::Attach(new RecordingResponse); }
 
 HRESULT RecordingResponse::QueryInterface(REFIID riid, void** ppv) {
   return QueryInterfaceAmong<IResponse>(this, riid, ppv, {IID_IUnknown, IID_IDispatch, IID_IResponse});
@@ -116,8 +116,8 @@ HRESULT RecordingResponse::BinaryWrite(VARIANT data) {
 
 // ---- RecordingScriptingContext -----------------------------------------------
 
-ComPtr<RecordingScriptingContext> RecordingScriptingContext::Create(ComPtr<IResponse> response) {
-  auto context = ComPtr<RecordingScriptingContext>::Attach(new RecordingScriptingContext);
+InterfacePtr<RecordingScriptingContext> RecordingScriptingContext::Create(InterfacePtr<IResponse> response) {
+  auto context = InterfacePtr<RecordingScriptingContext>::Attach(new RecordingScriptingContext);
   if (!response) {
     context->recording_ = RecordingResponse::Create();
     response = context->recording_;

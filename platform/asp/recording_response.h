@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/asp/scripting_context.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/ref_counted.h"
 #include "platform/com/table_dispatch.h"
 
@@ -16,7 +16,7 @@ namespace plotvane::platform::asp {
 
 class RecordingResponse final : public com::RefCounted<com::TableDispatch<RecordingResponse, IResponse>> {
  public:
-  static com::ComPtr<RecordingResponse> Create();
+  static com::InterfacePtr<RecordingResponse> Create();
 
   // What was recorded.
   std::string ContentType() const { return contentType_; }
@@ -44,10 +44,10 @@ class RecordingScriptingContext final
     : public com::RefCounted<com::TableDispatch<RecordingScriptingContext, IScriptingContext>> {
  public:
   // A context whose response is response (a new recording response when null).
-  static com::ComPtr<RecordingScriptingContext> Create(com::ComPtr<IResponse> response = nullptr);
+  static com::InterfacePtr<RecordingScriptingContext> Create(com::InterfacePtr<IResponse> response = nullptr);
 
   // The recording response, when the context was made with one.
-  com::ComPtr<RecordingResponse> Recording() const { return recording_; }
+  com::InterfacePtr<RecordingResponse> Recording() const { return recording_; }
 
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override;
   // The dispatch table and type library behind IDispatch.
@@ -59,8 +59,8 @@ class RecordingScriptingContext final
   RecordingScriptingContext() = default;
   ~RecordingScriptingContext() override = default;
 
-  com::ComPtr<IResponse> response_;
-  com::ComPtr<RecordingResponse> recording_;
+  com::InterfacePtr<IResponse> response_;
+  com::InterfacePtr<RecordingResponse> recording_;
 };
 
 }  // namespace plotvane::platform::asp

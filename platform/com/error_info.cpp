@@ -1,7 +1,7 @@
 #include "platform/com/error_info.h"
 
 #include "platform/com/bstr.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/hresult.h"
 #include "platform/com/ref_counted.h"
 
@@ -63,7 +63,7 @@ class ErrorInfo final : public RefCounted<IErrorInfo, ICreateErrorInfo> {
 };
 
 // One record per thread.
-thread_local ComPtr<IErrorInfo> t_errorInfo;
+thread_local InterfacePtr<IErrorInfo> t_errorInfo;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ HRESULT CreateErrorInfo(ICreateErrorInfo** out) {
 
 HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info) {
   if (reserved != 0) return E_INVALIDARG;
-  t_errorInfo = ComPtr<IErrorInfo>(info);
+  t_errorInfo = InterfacePtr<IErrorInfo>(info);
   return S_OK;
 }
 
@@ -89,7 +89,7 @@ HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** out) {
 }
 
 HRESULT SetErrorRecord(const ErrorRecord& record) {
-  ComPtr<ICreateErrorInfo> create;
+  InterfacePtr<ICreateErrorInfo> create;
   HRESULT hr = CreateErrorInfo(create.Put());
   if (FAILED(hr)) return hr;
   create->SetGUID(record.guid);
@@ -97,14 +97,14 @@ HRESULT SetErrorRecord(const ErrorRecord& record) {
   create->SetDescription(BStr(record.description).Get());
   create->SetHelpFile(BStr(record.helpFile).Get());
   create->SetHelpContext(record.helpContext);
-  ComPtr<IErrorInfo> info;
+  InterfacePtr<IErrorInfo> info;
   hr = create.As(&info);
   if (FAILED(hr)) return hr;
   return SetErrorInfo(0, info.Get());
 }
 
 bool TakeErrorRecord(ErrorRecord* record) {
-  ComPtr<IErrorInfo> info;
+  InterfacePtr<IErrorInfo> info;
   if (GetErrorInfo(0, info.Put()) != S_OK || !info) return false;
   ErrorRecord r;
   info->GetGUID(&r.guid);

@@ -5,7 +5,7 @@
 //   static const InterfaceDesc& DispatchDesc();
 //   static HRESULT DispatchTypeLib(ITypeLib** out);
 
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/type_info.h"
 
@@ -24,7 +24,7 @@ class TableDispatch : public Interface {
     if (!info) return E_POINTER;
     *info = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
-    ComPtr<ITypeLib> lib;
+    InterfacePtr<ITypeLib> lib;
     const HRESULT hr = Derived::DispatchTypeLib(lib.Put());
     if (FAILED(hr)) return hr;
     return lib->GetTypeInfoOfGuid(Derived::DispatchDesc().iid, info);

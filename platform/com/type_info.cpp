@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/ref_counted.h"
 
 namespace plotvane::platform::com {
@@ -42,7 +42,7 @@ class TableTypeInfo final : public RefCounted<ITypeInfo> {
   const TypeDesc& Desc() const;
   const MemberDesc* Member(MEMBERID memid) const;
 
-  ComPtr<TableTypeLib> lib_;
+  InterfacePtr<TableTypeLib> lib_;
   unsigned index_;
 };
 
@@ -160,7 +160,7 @@ class TableTypeLib final : public RefCounted<ITypeLib> {
   }
 
   const TypeLibDesc& desc_;
-  ComPtr<IUnknown> keepAlive_;
+  InterfacePtr<IUnknown> keepAlive_;
   TLIBATTR attr_;
   std::vector<TypeCache> types_;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/com/bstr.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/hresult.h"
 #include "platform/com/registry.h"
 #include "platform/com/type_info.h"
@@ -48,7 +48,7 @@ HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_vi
   };
   std::vector<Interface> interfaces;
   for (UINT i = 0; i < lib->GetTypeInfoCount(); ++i) {
-    ComPtr<ITypeInfo> info;
+    InterfacePtr<ITypeInfo> info;
     if (FAILED(lib->GetTypeInfo(i, info.Put()))) continue;
     TYPEATTR* ta = nullptr;
     if (FAILED(info->GetTypeAttr(&ta))) continue;

@@ -14,7 +14,7 @@
 
 #include "platform/asp/recording_response.h"
 #include "platform/com/activation.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
 #include "server/plotvane_interface.h"
@@ -79,7 +79,7 @@ TEST_F(BuiltLibrary, RegisterCreateCallAndUnregister) {
   EXPECT_EQ(std::filesystem::path(path), std::filesystem::absolute(PV_PLOTVANE_LIBRARY).lexically_normal());
 
   {
-    ComPtr<IDispatch> dispatch;
+    InterfacePtr<IDispatch> dispatch;
     ASSERT_EQ(CreateObjectByProgId("Plotvane.PlotvaneObject", IID_IDispatch, dispatch.PutVoid()), S_OK);
     EXPECT_TRUE(Loaded(path));
 
@@ -93,7 +93,7 @@ TEST_F(BuiltLibrary, RegisterCreateCallAndUnregister) {
     EXPECT_EQ(text, "Orrel Tamsk");
 
     // Through the vtable: the interface, and the raw slots.
-    ComPtr<IPlotvaneObject> object;
+    InterfacePtr<IPlotvaneObject> object;
     ASSERT_EQ(dispatch.As(&object), S_OK);
     Variant software;
     ASSERT_EQ(object->get_Software(software.Get()), S_OK);
@@ -159,7 +159,7 @@ TEST_F(BuiltLibrary, APathWithABlankIsStoredAsItIs) {
   ASSERT_EQ(RegistryGetValue("TypeLib\\{6B2E94D1-3A7C-4F05-8E61-A9D4C7B23E50}\\5.0\\HELPDIR", "", &path), S_OK);
   EXPECT_EQ(path, folder);
   {
-    ComPtr<IPlotvaneObject> object;
+    InterfacePtr<IPlotvaneObject> object;
     ASSERT_EQ(CreateObjectByProgId("Plotvane.PlotvaneObject", IID_IPlotvaneObject, object.PutVoid()), S_OK);
     EXPECT_TRUE(Loaded(library));
   }
@@ -177,10 +177,10 @@ TEST_F(BuiltLibrary, EntryPoints) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(getClassObject(IID_IPlotvaneObject, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(out, nullptr);
-  ComPtr<IClassFactory> factory;
+  InterfacePtr<IClassFactory> factory;
   ASSERT_EQ(getClassObject(CLSID_PlotvaneObject, IID_IClassFactory, factory.PutVoid()), S_OK);
   EXPECT_EQ(canUnloadNow(), S_FALSE);  // a factory reference
-  ComPtr<IPlotvaneObject> object;
+  InterfacePtr<IPlotvaneObject> object;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPlotvaneObject, object.PutVoid()), S_OK);
   ASSERT_EQ(factory->LockServer(1), S_OK);
   factory.Reset();

@@ -184,7 +184,7 @@ TEST_F(DispatchByName, PropertiesShareTheirIdentifier) {
   UINT count = 0;
   ASSERT_EQ(object_->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 1u);
-  ComPtr<ITypeInfo> info;
+  InterfacePtr<ITypeInfo> info;
   EXPECT_EQ(object_->GetTypeInfo(1, 0, info.Put()), DISP_E_BADINDEX);
   ASSERT_EQ(object_->GetTypeInfo(0, 0, info.Put()), S_OK);
   TYPEATTR* attr = nullptr;

@@ -33,7 +33,7 @@ TEST(InterfaceTable, MemberListIsTheDocumentedTable) {
 TEST(InterfaceTable, TypeInformationDescribesEverySlot) {
   LibraryStartup();
   {
-    ComPtr<ITypeLib> lib;
+    InterfacePtr<ITypeLib> lib;
     ASSERT_EQ(CreatePlotvaneTypeLib(lib.Put()), S_OK);
     TLIBATTR* la = nullptr;
     ASSERT_EQ(lib->GetLibAttr(&la), S_OK);
@@ -45,7 +45,7 @@ TEST(InterfaceTable, TypeInformationDescribesEverySlot) {
     EXPECT_EQ(name.Utf8(), "Plotvane");
     EXPECT_EQ(help.Utf8(), "Kestrova Chart Library 5.0");
 
-    ComPtr<ITypeInfo> cls;
+    InterfacePtr<ITypeInfo> cls;
     ASSERT_EQ(lib->GetTypeInfoOfGuid(CLSID_PlotvaneObject, cls.Put()), S_OK);
     ASSERT_EQ(cls->GetDocumentation(DISPID_UNKNOWN, name.Put(), help.Put(), nullptr, nullptr), S_OK);
     EXPECT_EQ(name.Utf8(), "PlotvaneObject");
@@ -55,7 +55,7 @@ TEST(InterfaceTable, TypeInformationDescribesEverySlot) {
     EXPECT_EQ(ca->typekind, TKIND_COCLASS);
     EXPECT_TRUE(ca->wTypeFlags & TYPEFLAG_FCANCREATE);
 
-    ComPtr<ITypeInfo> info;
+    InterfacePtr<ITypeInfo> info;
     ASSERT_EQ(lib->GetTypeInfoOfGuid(IID_IPlotvaneObject, info.Put()), S_OK);
     ASSERT_EQ(info->GetDocumentation(DISPID_UNKNOWN, name.Put(), help.Put(), nullptr, nullptr), S_OK);
     EXPECT_EQ(name.Utf8(), "IPlotvaneObject");

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/error_info.h"
-#include "platform/com/ole_error.h"
+#include "platform/com/call_error.h"
 #include "server/member_guard.h"
 #include "server/plotvane_interface.h"
 
@@ -28,10 +28,10 @@ struct GuardCase {
 
 TEST(MemberGuard, ExceptionsBecomeResultsWithErrorInformation) {
   const GuardCase cases[] = {
-      {"platform failure", [] { throw EOleSysError("access denied", E_ACCESSDENIED, 7); }, E_ACCESSDENIED,
+      {"platform failure", [] { throw EPlatformCallError("access denied", E_ACCESSDENIED, 7); }, E_ACCESSDENIED,
        "access denied", 7},
-      {"success code", [] { throw EOleSysError("odd", S_FALSE, 3); }, E_UNEXPECTED, "odd", 3},
-      {"own exception", [] { throw EIntfCastError("Interface not supported"); }, E_UNEXPECTED,
+      {"success code", [] { throw EPlatformCallError("odd", S_FALSE, 3); }, E_UNEXPECTED, "odd", 3},
+      {"own exception", [] { throw EInterfaceMissing("Interface not supported"); }, E_UNEXPECTED,
        "Interface not supported", 0},
       {"standard exception", [] { throw std::out_of_range("index"); }, E_UNEXPECTED, "index", 0},
       {"out of memory", [] { throw std::bad_alloc(); }, E_UNEXPECTED, "Out of memory", 0},

@@ -31,13 +31,13 @@ class Module : public ::testing::Test {
     LibraryShutdown();
   }
   TComModule& module_ = TComModule::Instance();
-  ComPtr<IClassFactory> factory_;
+  InterfacePtr<IClassFactory> factory_;
 };
 
 TEST_F(Module, CanUnloadOnlyWithoutObjectsLocksOrFactoryReferences) {
   EXPECT_EQ(module_.FactoryCount(), 1);
   EXPECT_EQ(module_.CanUnloadNow(), S_FALSE);  // the factory reference
-  ComPtr<IPlotvaneObject> object;
+  InterfacePtr<IPlotvaneObject> object;
   ASSERT_EQ(factory_->CreateInstance(nullptr, IID_IPlotvaneObject, object.PutVoid()), S_OK);
   factory_.Reset();
   EXPECT_EQ(module_.ObjectCount(), 1);
@@ -59,7 +59,7 @@ TEST_F(Module, CanUnloadOnlyWithoutObjectsLocksOrFactoryReferences) {
 TEST_F(Module, FactoryFollowsTheClassFactoryContract) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(factory_->CreateInstance(nullptr, IID_IPlotvaneObject, nullptr), E_POINTER);
-  ComPtr<IUnknown> outer;
+  InterfacePtr<IUnknown> outer;
   ASSERT_EQ(factory_.As(&outer), S_OK);
   EXPECT_EQ(factory_->CreateInstance(outer.Get(), IID_IPlotvaneObject, &out), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(out, nullptr);

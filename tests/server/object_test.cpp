@@ -20,16 +20,16 @@ using namespace plotvane::platform::com;
 class PlotvaneObject : public PlotvaneObjectTest {};
 
 TEST_F(PlotvaneObject, AnswersItsInterfacesWithOneIdentity) {
-  ComPtr<IUnknown> a, b;
+  InterfacePtr<IUnknown> a, b;
   ASSERT_EQ(object_.As(&a), S_OK);
-  ComPtr<ISupportErrorInfo> support;
+  InterfacePtr<ISupportErrorInfo> support;
   ASSERT_EQ(object_.As(&support), S_OK);
   ASSERT_EQ(support.As(&b), S_OK);
   EXPECT_EQ(a.Get(), b.Get());
-  ComPtr<IDispatch> dispatch;
+  InterfacePtr<IDispatch> dispatch;
   ASSERT_EQ(a.As(&dispatch), S_OK);
   EXPECT_EQ(static_cast<IDispatch*>(object_.Get()), dispatch.Get());
-  ComPtr<IClassFactory> none;
+  InterfacePtr<IClassFactory> none;
   EXPECT_EQ(object_.As(&none), E_NOINTERFACE);
   EXPECT_EQ(object_->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 
@@ -174,7 +174,7 @@ TEST(PlotvaneObjects, ManyAtOnceEachThreadWithItsOwnErrorInformation) {
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t, &right] {
       for (int i = 0; i < 50; ++i) {
-        ComPtr<IPlotvaneObject> object;
+        InterfacePtr<IPlotvaneObject> object;
         if (TPlotvaneComObject::Create(nullptr, IID_IPlotvaneObject, object.PutVoid()) != S_OK) return;
         auto context = platform::asp::RecordingScriptingContext::Create();
         const bool fail = (t + i) % 2 == 0;

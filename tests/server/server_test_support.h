@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
 #include "server/library_startup.h"
 #include "server/plotvane_com_object.h"
@@ -47,7 +47,7 @@ class PlotvaneObjectTest : public ::testing::Test {
 
   ~PlotvaneObjectTest() override { com::ClearExcepInfo(&excep_); }
 
-  com::ComPtr<IPlotvaneObject> object_;
+  com::InterfacePtr<IPlotvaneObject> object_;
   com::EXCEPINFO excep_{};
   com::UINT argErr_ = 99;
 };

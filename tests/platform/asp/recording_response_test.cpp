@@ -43,12 +43,12 @@ TEST(RecordingResponse, KeepsContentTypeAndEveryByte) {
 
 TEST(RecordingScriptingContext, HandsOutItsResponse) {
   auto context = RecordingScriptingContext::Create();
-  ComPtr<IScriptingContext> asked;
+  InterfacePtr<IScriptingContext> asked;
   ASSERT_EQ(context.As(&asked), S_OK);
-  ComPtr<IResponse> response;
+  InterfacePtr<IResponse> response;
   ASSERT_EQ(asked->get_Response(response.Put()), S_OK);
   EXPECT_EQ(static_cast<IResponse*>(context->Recording().Get()), response.Get());
-  ComPtr<IResponse> notAResponse;
+  InterfacePtr<IResponse> notAResponse;
   EXPECT_EQ(context.As(&notAResponse), E_NOINTERFACE);
 
   auto own = RecordingResponse::Create();
@@ -90,7 +90,7 @@ TEST(RecordingScriptingContext, LateBoundCallsReachTheResponse) {
   EXPECT_EQ(context->Recording()->ContentType(), "image/png");
   EXPECT_EQ(context->Recording()->Body(), (std::vector<std::uint8_t>{1, 2, 3}));
 
-  ComPtr<ITypeInfo> info;
+  InterfacePtr<ITypeInfo> info;
   ASSERT_EQ(response->GetTypeInfo(0, 0, info.Put()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/activation.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
 #include "tests/platform/com/test_server/echo.h"
@@ -36,7 +36,7 @@ class Activation : public ::testing::Test {
 };
 
 TEST_F(Activation, CreatesByProgIdAndFreesUnusedLibraries) {
-  ComPtr<IEcho> echo;
+  InterfacePtr<IEcho> echo;
   ASSERT_EQ(CreateObjectByProgId("PvTest.EchoA", IEcho::kIID, echo.PutVoid()), S_OK);
   BStr out;
   ASSERT_EQ(echo->Echo(BStr("统计图表").Get(), out.Put()), S_OK);
@@ -50,7 +50,7 @@ TEST_F(Activation, CreatesByProgIdAndFreesUnusedLibraries) {
   // A reference to the class factory keeps the library too.
   CLSID clsid;
   ASSERT_EQ(CLSIDFromProgID(u"pvtest.echoa", &clsid), S_OK);  // ProgIDs match without case
-  ComPtr<IClassFactory> factory;
+  InterfacePtr<IClassFactory> factory;
   ASSERT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.PutVoid()), S_OK);
   CoFreeUnusedLibraries();
   EXPECT_TRUE(Loaded(PV_TEST_SERVER_A));
@@ -66,7 +66,7 @@ TEST_F(Activation, CreatesByProgIdAndFreesUnusedLibraries) {
 }
 
 TEST_F(Activation, ErrorInformationCrossesTheLibraryBoundary) {
-  ComPtr<IEcho> echo;
+  InterfacePtr<IEcho> echo;
   ASSERT_EQ(CreateObjectByProgId("PvTest.EchoA", IEcho::kIID, echo.PutVoid()), S_OK);
   ASSERT_EQ(echo->Fail(), E_FAIL);
   ErrorRecord record;

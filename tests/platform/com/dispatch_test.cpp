@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
 #include "platform/com/type_info.h"
@@ -186,7 +186,7 @@ TEST_F(Dispatch, InterfaceArguments) {
   ASSERT_EQ(Invoke(5, DISPATCH_METHOD, empty), S_OK);
   Call number({Variant::I4(1)});
   EXPECT_EQ(Invoke(5, DISPATCH_METHOD, number), DISP_E_TYPEMISMATCH);
-  ComPtr<ICreateErrorInfo> object;
+  InterfacePtr<ICreateErrorInfo> object;
   CreateErrorInfo(object.Put());
   IUnknown* raw = object.Get();
   Call byRef({Variant::ByRef(VT_UNKNOWN, &raw)});
@@ -225,7 +225,7 @@ class Keeper final : public IUnknown {
 
 TEST(TypeInfo, DescribesTheTable) {
   Keeper keeper;
-  ComPtr<ITypeLib> lib;
+  InterfacePtr<ITypeLib> lib;
   ASSERT_EQ(CreateTableTypeLib(kLibrary, &keeper, lib.Put()), S_OK);
   EXPECT_EQ(keeper.refs, 2u);
   EXPECT_EQ(lib->GetTypeInfoCount(), 2u);
@@ -240,7 +240,7 @@ TEST(TypeInfo, DescribesTheTable) {
   EXPECT_EQ(name.Utf8(), "RecorderLib");
   EXPECT_EQ(help.Utf8(), "Recorder Library 1.2");
 
-  ComPtr<ITypeInfo> info;
+  InterfacePtr<ITypeInfo> info;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(kIid, info.Put()), S_OK);
   TYPEATTR* ta = nullptr;
   ASSERT_EQ(info->GetTypeAttr(&ta), S_OK);
@@ -276,15 +276,15 @@ TEST(TypeInfo, DescribesTheTable) {
   ASSERT_EQ(info->Invoke(&recorder, 2, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(recorder.name, "via type info");
 
-  ComPtr<ITypeInfo> cls;
+  InterfacePtr<ITypeInfo> cls;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(kClsid, cls.Put()), S_OK);
   HREFTYPE ref = 0;
   ASSERT_EQ(cls->GetRefTypeOfImplType(0, &ref), S_OK);
-  ComPtr<ITypeInfo> defaultInterface;
+  InterfacePtr<ITypeInfo> defaultInterface;
   ASSERT_EQ(cls->GetRefTypeInfo(ref, defaultInterface.Put()), S_OK);
   ASSERT_EQ(defaultInterface->GetTypeAttr(&ta), S_OK);
   EXPECT_EQ(ta->guid, kIid);
-  ComPtr<ITypeLib> containing;
+  InterfacePtr<ITypeLib> containing;
   UINT index = 9;
   ASSERT_EQ(cls->GetContainingTypeLib(containing.Put(), &index), S_OK);
   EXPECT_EQ(index, 1u);
@@ -300,7 +300,7 @@ TEST(TypeInfo, DescribesTheTable) {
 
 TEST(TypeInfo, RegistersAndUnregistersTheLibrary) {
   test::TempRegistry registry;
-  ComPtr<ITypeLib> lib;
+  InterfacePtr<ITypeLib> lib;
   ASSERT_EQ(CreateTableTypeLib(kLibrary, nullptr, lib.Put()), S_OK);
   ASSERT_EQ(RegisterTypeLib(lib.Get(), "/opt/lib with blank/librecorder.so", "/opt/lib with blank"), S_OK);
   const std::string base = "TypeLib\\{0D1E2F32-4152-6374-8596-A7B8C9DAEBFC}\\1.2";

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/bstr.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
 
 namespace plotvane::platform::com {
@@ -44,10 +44,10 @@ TEST(ErrorInfo, EachThreadHasItsOwn) {
 }
 
 TEST(ErrorInfo, InterfacesAndArguments) {
-  ComPtr<ICreateErrorInfo> create;
+  InterfacePtr<ICreateErrorInfo> create;
   ASSERT_EQ(CreateErrorInfo(create.Put()), S_OK);
   EXPECT_EQ(create->SetDescription(nullptr), S_OK);
-  ComPtr<IErrorInfo> info;
+  InterfacePtr<IErrorInfo> info;
   ASSERT_EQ(create.As(&info), S_OK);
   BStr text;
   EXPECT_EQ(info->GetDescription(text.Put()), S_OK);

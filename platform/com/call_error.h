@@ -10,9 +10,9 @@
 
 namespace plotvane::platform::com {
 
-class EOleSysError : public Exception {
+class EPlatformCallError : public Exception {
  public:
-  EOleSysError(const std::string& message, HRESULT errorCode, DWORD helpContext = 0)
+  EPlatformCallError(const std::string& message, HRESULT errorCode, DWORD helpContext = 0)
       : Exception(message), errorCode_(errorCode), helpContext_(helpContext) {}
   HRESULT ErrorCode() const { return errorCode_; }
   DWORD HelpContext() const { return helpContext_; }
@@ -23,17 +23,17 @@ class EOleSysError : public Exception {
 };
 
 // Registration that could not write its entries.
-class EOleRegistrationError : public EOleSysError {
+class ERegistrationError : public EPlatformCallError {
  public:
-  using EOleSysError::EOleSysError;
+  using EPlatformCallError::EPlatformCallError;
 };
 
 // An object asked for an interface it does not have.
-PV_DECLARE_EXCEPTION(EIntfCastError, Exception);
+PV_DECLARE_EXCEPTION(EInterfaceMissing, Exception);
 
-// Throws EOleSysError for a failure code.
-inline void OleCheck(HRESULT hr) {
-  if (FAILED(hr)) throw EOleSysError(HResultText(hr), hr);
+// Throws EPlatformCallError for a failure code.
+inline void CheckResult(HRESULT hr) {
+  if (FAILED(hr)) throw EPlatformCallError(HResultText(hr), hr);
 }
 
 }  // namespace plotvane::platform::com

@@ -9,28 +9,28 @@
 namespace plotvane::platform::com {
 
 template <class T>
-class ComPtr {
+class InterfacePtr {
  public:
-  ComPtr() = default;
-  ComPtr(std::nullptr_t) {}
+  InterfacePtr() = default;
+  InterfacePtr(std::nullptr_t) {}
   // Takes a new reference to p.
-  explicit ComPtr(T* p) : p_(p) {
+  explicit InterfacePtr(T* p) : p_(p) {
     if (p_) p_->AddRef();
   }
-  ComPtr(const ComPtr& other) : ComPtr(other.p_) {}
-  ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  InterfacePtr(const InterfacePtr& other) : InterfacePtr(other.p_) {}
+  InterfacePtr(InterfacePtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   template <class U>
-  ComPtr(ComPtr<U> other) : p_(other.Detach()) {}
-  ~ComPtr() { Reset(); }
+  InterfacePtr(InterfacePtr<U> other) : p_(other.Detach()) {}
+  ~InterfacePtr() { Reset(); }
 
-  ComPtr& operator=(ComPtr other) noexcept {
+  InterfacePtr& operator=(InterfacePtr other) noexcept {
     std::swap(p_, other.p_);
     return *this;
   }
 
   // Adopts a reference that the caller already owns.
-  static ComPtr Attach(T* p) {
-    ComPtr result;
+  static InterfacePtr Attach(T* p) {
+    InterfacePtr result;
     result.p_ = p;
     return result;
   }
@@ -53,7 +53,7 @@ class ComPtr {
 
   // Asks for interface U by its kIID.
   template <class U>
-  HRESULT As(ComPtr<U>* out) const {
+  HRESULT As(InterfacePtr<U>* out) const {
     if (!p_) return E_POINTER;
     return p_->QueryInterface(U::kIID, out->PutVoid());
   }
