@@ -5,6 +5,8 @@
 
 #include "canvas/DezCanvas.h"
 #include "canvas/DezConst.h"
+#include "engine/Chart.h"
+#include "engine/DezEngine.h"
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
 #include "server/DezVMLCanvas.h"
@@ -19,10 +21,10 @@ constexpr UnitStep kUnitSteps[] = {
     {"message table", DezConstInitialize, DezConstFinalize},
     {"panel unit", DezProcsInitialize, DezProcsFinalize},
     {"canvas unit", [] { DezCanvasInitialize(); }, DezCanvasFinalize},
-    // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
+    {"chart engine", DezEngineInitialize, DezEngineFinalize},
     {"VML export", DezVMLCanvasInitialize, DezVMLCanvasFinalize},
     // {"image units", ImageUnitsInitialize, ImageUnitsFinalize},      PNG "PNG", GIF "gif", TIFF, PCX formats
-    // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
+    {"chart unit", InitChartUnit, DoneChartUnit},
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
     {"component unit", ComponentUnitInitialize, ComponentUnitFinalize},
