@@ -3,11 +3,10 @@
 //
 // For now it holds only what series need of their chart: the series list
 // with joining and leaving, the series events, the palette and free
-// colours, the data refresh and the four standard axes. The axes, the axis ranges,
-// the drawing sequence, paging and 3D depth come with the full axis panel;
-// the virtual operations marked "filled later" answer neutrally until then
-// (no axes, every colour free, no data sources, the default colour table as
-// palette).
+// colours, the data refresh and the four standard axes. The axes, the axis
+// ranges, the drawing sequence, paging and 3D depth come with the full axis
+// panel; the virtual operations marked "filled later" answer neutrally
+// until then (no axes, every colour free).
 //
 // The series list does not own its series: whoever created a series frees
 // it; a series that is freed leaves its chart first, and a chart that is
