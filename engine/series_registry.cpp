@@ -15,11 +15,9 @@ namespace {
 std::atomic<TDezSeriesTypes*> seriesTypes{nullptr};
 std::atomic<TDezToolTypes*> toolTypes{nullptr};
 
-bool SameKind(const TSeriesClassInfo* a, const TSeriesClassInfo* b) {
-  if (!a || !b) return a == b;
-  return a->Type == b->Type;
-}
-bool SameKind(const TFunctionClassInfo* a, const TFunctionClassInfo* b) {
+// Two class references name one class (or are both none).
+template <class Info>
+bool SameKind(const Info* a, const Info* b) {
   if (!a || !b) return a == b;
   return a->Type == b->Type;
 }
