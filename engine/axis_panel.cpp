@@ -1,9 +1,11 @@
 #include "engine/axis_panel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/color_table.h"
 #include "engine/series_data.h"
+#include "engine/series_source.h"
 #include "platform/base/float_format.h"
 
 namespace plotvane {
@@ -47,7 +49,20 @@ void TCustomAxisPanel::RemoveSeriesAt(int Index) {
   Invalidate();
 }
 
-TColor TCustomAxisPanel::PaletteColor(int Index) const { return DefaultColorAt(Index); }
+TColor TCustomAxisPanel::PaletteColor(int Index) const {
+  if (paletteColors_.empty()) return DefaultColorAt(Index);
+  const auto length = static_cast<std::int64_t>(paletteColors_.size());
+  std::int64_t i = static_cast<std::int64_t>(Index) % length;
+  if (i < 0) i = -i;
+  return paletteColors_[static_cast<std::size_t>(i)];
+}
+
+void TCustomAxisPanel::AssignFreeColors() {
+  // A copy: a colour change reaches listeners, which may edit the list.
+  const std::vector<TChartSeries*> series = seriesList_;
+  for (TChartSeries* s : series)
+    if (s->SeriesColorValue() == clDefault) s->AssignInternalColor(FreeSeriesColor(true, s));
+}
 
 bool TCustomAxisPanel::IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const {
   (void)Colour;
@@ -57,8 +72,9 @@ bool TCustomAxisPanel::IsFreeSeriesColor(TColor Colour, bool CheckBackground, co
 }
 
 TColor TCustomAxisPanel::FreeSeriesColor(bool CheckBackground, const TChartSeries* Series) const {
-  const std::size_t tableLength = DefaultColorTable().size();
-  const int candidates = static_cast<int>(tableLength > 0 ? tableLength : BuiltInDefaultColors.size());
+  std::size_t length = paletteColors_.size();
+  if (length == 0) length = DefaultColorTable().size();
+  const int candidates = static_cast<int>(length > 0 ? length : BuiltInDefaultColors.size());
   TColor colour = PaletteColor(0);
   for (int i = 0; i < candidates; ++i) {
     colour = PaletteColor(i);
@@ -67,7 +83,14 @@ TColor TCustomAxisPanel::FreeSeriesColor(bool CheckBackground, const TChartSerie
   return colour;
 }
 
-void TCustomAxisPanel::RefreshSeriesData(TChartSeries* Series) { (void)Series; }
+void TCustomAxisPanel::RefreshSeriesData(TChartSeries* Series) {
+  if (!Series || Series->HasState(csLoading)) return;
+  TComponent* source = Series->DataSource();
+  if (auto* series = dynamic_cast<TChartSeries*>(source))
+    Series->LoadFromSeries(series);
+  else if (auto* component = dynamic_cast<TDezSeriesSource*>(source))
+    component->Refresh();
+}
 
 bool TCustomAxisPanel::AxisIsHorizontal(const TChartAxis& Axis) const {
   return &Axis == BottomAxis() || &Axis == TopAxis();

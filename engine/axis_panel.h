@@ -2,18 +2,18 @@
 // TCustomAxisPanel: the chart panel that holds the series and the axes.
 //
 // For now it holds only what series need of their chart: the series list
-// with joining and leaving, the series events, palette and free colours,
-// the data refresh and the four standard axes. The axes, the axis ranges,
-// the drawing sequence, paging and 3D depth come with the full axis panel;
-// the virtual operations marked "filled later" answer neutrally until then
-// (no axes, every colour free, no data sources, the default colour table as
-// palette).
+// with joining and leaving, the series events, the palette and free
+// colours, the data refresh and the four standard axes. The axes, the axis
+// ranges, the drawing sequence, paging and 3D depth come with the full axis
+// panel; the virtual operations marked "filled later" answer neutrally
+// until then (no axes, every colour free).
 //
 // The series list does not own its series: whoever created a series frees
 // it; a series that is freed leaves its chart first, and a chart that is
 // freed first detaches the series it still holds.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/panel_events.h"
@@ -64,9 +64,18 @@ class TCustomAxisPanel : public TCustomDezPanelExtended {
   void RemoveSeriesAt(int Index);
 
   // ---- colours ----
-  // Filled later (palettes): the chart's palette by Index; here the default
-  // colour table.
+  // The chart's palette colour Index modulo the palette's length; the
+  // default colour table's while the chart has no palette.
   virtual TColor PaletteColor(int Index) const;
+  // The chart's own palette; empty means the default colour table.
+  const std::vector<TColor>& PaletteColors() const { return paletteColors_; }
+  void SetPaletteColors(std::vector<TColor> Value) { paletteColors_ = std::move(Value); }
+  // Every series whose colour is the default takes a free palette colour.
+  void AssignFreeColors();
+  // The number of the palette last applied; 0 at creation. Published by
+  // the chart class.
+  int ColorPaletteIndex() const { return colorPaletteIndex_; }
+  void SetColorPaletteIndex(int Value) { colorPaletteIndex_ = Value; }
   // Filled later (the chart class): whether no other series shows Colour
   // (and, with CheckBackground, it differs from the background). Every
   // colour is free here.
@@ -75,8 +84,9 @@ class TCustomAxisPanel : public TCustomDezPanelExtended {
   TColor FreeSeriesColor(bool CheckBackground, const TChartSeries* Series) const;
 
   // ---- data ----
-  // Filled later (data sources): reloads a series from its data source.
-  // Nothing here: no series has a source yet.
+  // Reloads a series' values from its data source, unless the series is
+  // being loaded from a stream: a source series through the series'
+  // LoadFromSeries, a data-source component by its Refresh.
   virtual void RefreshSeriesData(TChartSeries* Series);
 
   // ---- axes ----
@@ -96,6 +106,12 @@ class TCustomAxisPanel : public TCustomDezPanelExtended {
   virtual int AxisValueToPixel(const TChartAxis& Axis, double Value) const;
   virtual double AxisPixelToValue(const TChartAxis& Axis, int Pixel) const;
   virtual bool AxisInverted(const TChartAxis& Axis) const;
+  // Filled later (the axes): the axis steps its date-time values by the
+  // calendar (ExactDateTime on a date-time axis). Never here.
+  virtual bool AxisCalendarSteps(const TChartAxis& Axis) const {
+    (void)Axis;
+    return false;
+  }
   virtual std::string AxisFormatLabelValue(TChartAxis& Axis, double Value) const;
   // Filled later (the axis ranges): the smallest (IsMinimum) or largest
   // value of the series on the axis; 0 here.
@@ -139,6 +155,8 @@ class TCustomAxisPanel : public TCustomDezPanelExtended {
   std::vector<TChartSeries*> seriesList_;
   int lastDepthSlot_ = 0;
   TColor legendColor_ = clDefault;
+  std::vector<TColor> paletteColors_;
+  int colorPaletteIndex_ = 0;
 };
 
 }  // namespace plotvane

@@ -7,7 +7,10 @@
 #include "canvas/DezConst.h"
 #include "engine/axis_panel.h"
 #include "engine/color_table.h"
+#include "engine/dez_function.h"
 #include "engine/exceptions.h"
+#include "engine/series_routines.h"
+#include "engine/series_source.h"
 #include "platform/base/strings.h"
 
 namespace plotvane {
@@ -16,7 +19,8 @@ TChartSeries::TChartSeries(TComponent* Owner)
     : TCustomChartSeries(Owner),
       percentFormat_(DezMsg(DezMessage::DefPercentFormat)),
       valueFormat_(DezMsg(DezMessage::DefValueFormat)),
-      labels_(std::make_unique<TLabelsList>()) {
+      labels_(std::make_unique<TLabelsList>()),
+      dataSources_(std::make_unique<TDataSourcesList>(*this)) {
   xValues_ = &AddValueList(std::make_unique<TChartValueList>(this, DezMsg(DezMessage::ValuesX)));
   xValues_->SetOrder(loAscending);
   yValues_ = &AddValueList(std::make_unique<TChartValueList>(this, DezMsg(DezMessage::ValuesY)));
@@ -25,11 +29,16 @@ TChartSeries::TChartSeries(TComponent* Owner)
 }
 
 TChartSeries::~TChartSeries() {
+  SetState(csDestroying, true);
+  dezFunction_.reset();
   // Leave the chart while the series is still whole, so that nothing the
   // chart tells its listeners finds half a series.
   SetParentChart(nullptr);
   UnlinkFromSources();
   RemoveAllPoints();
+  // Sources that feed this series forget it.
+  const std::vector<TDezSeriesSource*> watching = std::move(watchingSources_);
+  for (TDezSeriesSource* source : watching) source->SeriesFreed(*this);
 }
 
 bool TChartSeries::IsClassOf(const TChartSeries& Other) const {
@@ -316,6 +325,42 @@ void TChartSeries::CheckDataSource() {
   if (updateCount_ > 0) return;
   if (TCustomAxisPanel* chart = ParentChart()) chart->RefreshSeriesData(this);
 }
+
+TComponent* TChartSeries::DataSource() const {
+  return dataSources_->Count() > 0 ? dataSources_->Items(0) : nullptr;
+}
+
+bool TChartSeries::AcceptsSourceSeries(const TChartSeries& Source) const {
+  return !dezFunction_ || dezFunction_->IsValidSource(Source);
+}
+
+void TChartSeries::WatchSource(TDezSeriesSource* Source) {
+  if (std::find(watchingSources_.begin(), watchingSources_.end(), Source) == watchingSources_.end())
+    watchingSources_.push_back(Source);
+}
+
+void TChartSeries::UnwatchSource(TDezSeriesSource* Source) { std::erase(watchingSources_, Source); }
+
+void TChartSeries::SetDezFunction(std::unique_ptr<TDezFunction> Function) {
+  if (Function.get() == dezFunction_.get()) return;
+  dezFunction_ = std::move(Function);
+  if (dezFunction_) {
+    dezFunction_->parentSeries_ = this;
+    manualData_ = false;
+  }
+  CheckDataSource();
+}
+
+std::unique_ptr<TDezFunction> TChartSeries::ReleaseDezFunction() {
+  if (dezFunction_) dezFunction_->parentSeries_ = nullptr;
+  return std::move(dezFunction_);
+}
+
+void TChartSeries::FunctionDataCleared() {
+  if (dezFunction_) dezFunction_->Clear();
+}
+
+void TChartSeries::ShowErrorMessage(const std::string& Text) const { ::plotvane::ShowErrorMessage(Text); }
 
 void TChartSeries::SetColorSource(const std::string& Value) {
   if (colorSource_ == Value) return;

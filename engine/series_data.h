@@ -24,6 +24,9 @@ namespace plotvane {
 
 class TChartAxis;
 class TCustomAxisPanel;
+class TDataSourcesList;
+class TDezFunction;
+class TDezSeriesSource;
 class TSeriesMarkPosition;
 class TStream;
 
@@ -347,6 +350,36 @@ class TChartSeries : public TCustomChartSeries {
   // ---- data sources ----
   // Unless updating, the chart refreshes the series' data.
   void CheckDataSource();
+  // The series' sources in order (other series or data-source components);
+  // the first is its DataSource.
+  TDataSourcesList& DataSources() const { return *dataSources_; }
+  // The first entry of DataSources, or none.
+  TComponent* DataSource() const;
+  // Hook (series links): makes Component the series' data source, or with
+  // none detaches it. Nothing here yet.
+  virtual void SetDataSource(TComponent* Component) { (void)Component; }
+  // Hook (series links): Component has left DataSources. Nothing here yet.
+  virtual void RemoveDataSource(TComponent* Component) { (void)Component; }
+  // Hook (series links): refills the series from a source series. Nothing
+  // here yet.
+  virtual void LoadFromSeries(TChartSeries* Source) { (void)Source; }
+  // Hook (series links): the series leaves the linked-series lists of its
+  // source series. Nothing here yet: no series is linked to another.
+  virtual void UnlinkFromSources() {}
+  // Always, unless the series' function refuses the source.
+  virtual bool AcceptsSourceSeries(const TChartSeries& Source) const;
+  // Data-source components told when this series is freed.
+  void WatchSource(TDezSeriesSource* Source);
+  void UnwatchSource(TDezSeriesSource* Source);
+
+  // ---- calculating function ----
+  TDezFunction* DezFunction() const { return dezFunction_.get(); }
+  // Replaces the function: the old one is freed; the new one gets this
+  // series as its parent and ManualData becomes False; then CheckDataSource.
+  virtual void SetDezFunction(std::unique_ptr<TDezFunction> Function);
+  // The series forgets its function without freeing it (to move it to
+  // another series).
+  std::unique_ptr<TDezFunction> ReleaseDezFunction();
   const std::string& ColorSource() const { return colorSource_; }
   void SetColorSource(const std::string& Value);
   const std::string& XLabelsSource() const { return xLabelsSource_; }
@@ -401,9 +434,9 @@ class TChartSeries : public TCustomChartSeries {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
-  // Hook: shows an error text to the user (the obsolete "Multiplier"
-  // property). Nothing here: a server has no one to show it to.
-  virtual void ShowErrorMessage(const std::string& Text) const { (void)Text; }
+  // Hands an error text to the engine's error reporting (the obsolete
+  // "Multiplier" property); the caller goes on.
+  virtual void ShowErrorMessage(const std::string& Text) const;
 
  protected:
   // For horizontal series classes: XValues becomes the main list.
@@ -454,11 +487,8 @@ class TChartSeries : public TCustomChartSeries {
     return {};
   }
   virtual void MarksAddStoredPosition(const TStoredMarkPosition& Position) { (void)Position; }
-  // ---- hooks for data sources and functions (none yet) ----
-  // The series stops feeding on its sources.
-  virtual void UnlinkFromSources() {}
   // The series' function learns that its data were cleared.
-  virtual void FunctionDataCleared() {}
+  virtual void FunctionDataCleared();
 
  private:
   void RepaintIfActive();
@@ -515,6 +545,9 @@ class TChartSeries : public TCustomChartSeries {
   TChartValueList* positionValues_ = nullptr;
   bool mainIsY_ = true;
   RandomGenerator random_;
+  std::unique_ptr<TDataSourcesList> dataSources_;
+  std::unique_ptr<TDezFunction> dezFunction_;
+  std::vector<TDezSeriesSource*> watchingSources_;
 };
 
 // The flags of a series' stored data: positions other than 0, 1, 2 ...

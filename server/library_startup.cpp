@@ -5,6 +5,8 @@
 
 #include "canvas/DezCanvas.h"
 #include "canvas/DezConst.h"
+#include "engine/Chart.h"
+#include "engine/DezEngine.h"
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
 #include "server/DezVMLCanvas.h"
@@ -22,14 +24,14 @@ constexpr UnitStep kUnitSteps[] = {
     {"message table", DezConstInitialize, DezConstFinalize},
     {"panel unit", DezProcsInitialize, DezProcsFinalize},
     {"canvas unit", [] { DezCanvasInitialize(); }, DezCanvasFinalize},
-    // {"chart engine", DezEngineInitialize, DezEngineFinalize},       engine/DezEngine.h
+    {"chart engine", DezEngineInitialize, DezEngineFinalize},
     {"VML export", DezVMLCanvasInitialize, DezVMLCanvasFinalize},
     // The image units register their formats with the picture loader.
     {"DIB graphic unit", PvDiGrphInitialize, PvDiGrphFinalize},
     {"PNG graphic unit", PvPngGrInitialize, PvPngGrFinalize},
     {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
     {"TIFF and PCX pictures", RegisterTiffAndPcxFormats, UnregisterTiffAndPcxFormats},
-    // {"chart unit", ChartInitialize, ChartFinalize},                 engine/Chart.h
+    {"chart unit", InitChartUnit, DoneChartUnit},
     // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
     {"component unit", ComponentUnitInitialize, ComponentUnitFinalize},
