@@ -168,7 +168,7 @@ TEST_F(SeriesPointerTest, EveryStyleFlat) {
   pointer.SetStyle(psDiagCross);
   canvas().Clear();
   pointer.DrawAt(TPoint{100, 50});
-  const TRecordedCall& second = canvas().CallsNamed("DrawLine")[1];
+  const TRecordedCall second = canvas().CallsNamed("DrawLine")[1];
   EXPECT_EQ(second.Args, (std::vector<double>{104, 46, 95, 55}));
 }
 
