@@ -19,6 +19,8 @@
 
 namespace plotvane {
 
+class TStream;
+
 // One remembered mark box: where its connector starts and ends and where
 // the box lies. Custom positions are set by the user and replace the
 // computed ones on every drawing.
@@ -217,6 +219,12 @@ class TSeriesMarks : public TDezCustomShape {
   // Angle, Callout, Clip, DrawEvery, Style, MultiLine, Symbol, the items,
   // then the shape's settings.
   void Assign(const TPersistent& Source) override;
+  // The stored "Items" property (written when there are items). Reading
+  // replaces the items; data cut short or out of range raises EReadError
+  // and leaves the items as they were.
+  bool IsItemsStored() const { return items_.Count() > 0; }
+  void WriteItems(TStream& Stream) const;
+  void ReadItems(TStream& Stream);
   // Frees the positions, and the items unless they are being read back.
   void Clear();
   // The point forgets its position and its own look.

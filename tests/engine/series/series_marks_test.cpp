@@ -586,3 +586,59 @@ TEST_F(SeriesMarksTest, MarksIn3DSitAtTheSeriesDepth) {
 
 }  // namespace
 }  // namespace plotvane::testing
+
+namespace plotvane::testing {
+namespace {
+
+TEST_F(SeriesMarksTest, ItemsAreStoredAndReadBack) {
+  TMarksItem& item = marks().Items().Item(2);
+  item.SetColor(clYellow);
+  item.SetTransparency(30);
+  item.Font().SetName("Courier");
+  item.Font().SetStyle({fsBold});
+  item.Gradient().SetVisible(true);
+  item.Gradient().SetStartColor(clRed);
+  item.Text().Add("one");
+  item.Text().Add("two");
+  EXPECT_TRUE(marks().IsItemsStored());
+  TMemoryStream stream;
+  marks().WriteItems(stream);
+
+  TChartSeries copy;
+  stream.SetPosition(0);
+  copy.Marks().ReadItems(stream);
+  const TMarksItems& items = copy.Marks().Items();
+  ASSERT_EQ(items.Count(), 3);
+  EXPECT_EQ(items.Get(0), nullptr);
+  EXPECT_EQ(items.Get(1), nullptr);
+  const TMarksItem* back = items.Get(2);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Color(), clYellow);
+  EXPECT_EQ(back->Transparency(), 30);
+  EXPECT_EQ(back->Font().Name(), "Courier");
+  EXPECT_TRUE(back->Font().Style().Contains(fsBold));
+  ASSERT_NE(back->GradientIfAny(), nullptr);
+  EXPECT_EQ(back->GradientIfAny()->StartColor(), clRed);
+  ASSERT_NE(back->TextIfAny(), nullptr);
+  EXPECT_EQ(back->TextIfAny()->Text(), "one\r\ntwo\r\n");
+
+  // Every cut of the bytes is refused and leaves the items as they were.
+  const std::vector<std::uint8_t> bytes = stream.Bytes();
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TMemoryStream part;
+    if (cut > 0) part.WriteBuffer(bytes.data(), cut);
+    part.SetPosition(0);
+    EXPECT_THROW(copy.Marks().ReadItems(part), EReadError) << cut;
+    EXPECT_EQ(copy.Marks().Items().Count(), 3);
+    EXPECT_EQ(copy.Marks().Items().Get(2)->Color(), clYellow);
+  }
+  // A count far beyond the data is refused before anything is made.
+  TMemoryStream huge;
+  const std::uint8_t count[] = {0xFF, 0xFF, 0xFF, 0x7F, 1, 0};
+  huge.WriteBuffer(count, sizeof count);
+  huge.SetPosition(0);
+  EXPECT_THROW(copy.Marks().ReadItems(huge), EReadError);
+}
+
+}  // namespace
+}  // namespace plotvane::testing
