@@ -267,7 +267,9 @@ class TSeriesMarks : public TDezCustomShape {
 
   // While a pass is open, AntiOverlap looks stored boxes up in an index
   // kept for the pass instead of walking every earlier point (the series'
-  // mark drawing opens one).
+  // mark drawing opens one). The index follows ApplyPosition, Clear and
+  // point deletion; an entry edited directly through Positions() while a
+  // pass is open is not seen until the next pass.
   class TOverlapPass {
    public:
     explicit TOverlapPass(TSeriesMarks& Marks);
