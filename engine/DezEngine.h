@@ -1,7 +1,8 @@
 #pragma once
-// The engine unit: value lists, the series base and the axis panel the
-// series join; calculated series (functions), data sources and series
-// groups; the shared series routines; the unit's start-up and shut-down.
+// The engine unit: value lists, the series base with its marks and
+// pointer, and the axis panel the series join; calculated series
+// (functions), data sources and series groups; the shared series routines;
+// the unit's start-up and shut-down.
 
 #include "engine/axis_panel.h"
 #include "engine/chart_element.h"
@@ -13,4 +14,6 @@
 #include "engine/series_list.h"
 #include "engine/series_routines.h"
 #include "engine/series_source.h"
+#include "engine/series_marks.h"
+#include "engine/series_pointer.h"
 #include "engine/value_list.h"

@@ -11,6 +11,7 @@
 #include "engine/exceptions.h"
 #include "engine/series_routines.h"
 #include "engine/series_source.h"
+#include "engine/series_marks.h"
 #include "platform/base/strings.h"
 
 namespace plotvane {
@@ -20,6 +21,7 @@ TChartSeries::TChartSeries(TComponent* Owner)
       percentFormat_(DezMsg(DezMessage::DefPercentFormat)),
       valueFormat_(DezMsg(DezMessage::DefValueFormat)),
       labels_(std::make_unique<TLabelsList>()),
+      marks_(std::make_unique<TSeriesMarks>(this)),
       dataSources_(std::make_unique<TDataSourcesList>(*this)) {
   xValues_ = &AddValueList(std::make_unique<TChartValueList>(this, DezMsg(DezMessage::ValuesX)));
   xValues_->SetOrder(loAscending);
@@ -71,7 +73,7 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
   if (Value == ParentChart()) return;
   if (TCustomAxisPanel* old = ParentChart()) old->RemoveSeries(this);
   TCustomChartElement::SetParentChart(Value);
-  MarksChartChanged();
+  marks_->SetOwnerPanel(Value);
   if (Value) Value->InsertSeries(this);
 }
 
@@ -176,7 +178,7 @@ void TChartSeries::DeletePoint(int Index) {
   for (const auto& list : valueLists_) list->DeleteValueAt(Index);
   if (colors_ && Index < static_cast<int>(colors_->size())) colors_->erase(colors_->begin() + Index);
   labels_->DeleteLabel(Index);
-  MarksPointDeleted(Index);
+  marks_->PointDeleted(Index);
   NotifyLinkedSeries(lscDeleted, Index);
   RepaintIfActive();
 }
@@ -193,7 +195,7 @@ void TChartSeries::DeletePoints(int Start, int Quantity, bool RemoveGap) {
     if (colors_->empty()) colors_.reset();
   }
   labels_->DeleteLabels(Start, Quantity);
-  MarksPointsDeleted(Start, Quantity);
+  marks_->PointsDeleted(Start, Quantity);
   NotifyLinkedSeries(lscDeleted, -1);
   RepaintIfActive();
   if (RemoveGap) positionValues_->FillSequence();
@@ -203,7 +205,7 @@ void TChartSeries::EmptyLists() {
   for (const auto& list : valueLists_) list->ClearValues();
   colors_.reset();
   labels_->Clear();
-  MarksCleared();
+  marks_->Clear();
 }
 
 void TChartSeries::RemoveAllPoints() {

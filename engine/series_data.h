@@ -28,6 +28,7 @@ class TDataSourcesList;
 class TDezFunction;
 class TDezSeriesSource;
 class TSeriesMarkPosition;
+class TSeriesMarks;
 class TStream;
 
 enum THorizAxis : int { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
@@ -199,8 +200,8 @@ class TChartSeries : public TCustomChartSeries {
   virtual void DrawVisibleValues();
   // A plain legend symbol painted by the chart.
   virtual void PaintLegendShape(int ValueIndex, const TRect& Rect);
-  // Hook: the marks draw the mark of a point in its PointColor. No marks
-  // yet, so nothing is drawn.
+  // The marks draw the mark of a point in its PointColor. Series classes
+  // move Position away from their shape first.
   virtual void DrawPointMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition* Position);
   // Each series class draws its point; nothing here.
   virtual void DrawValue(int ValueIndex) { (void)ValueIndex; }
@@ -283,6 +284,16 @@ class TChartSeries : public TCustomChartSeries {
   // PercentFormat applied to the point's share of TotalAbs (100 when that
   // is 0); WithTotal adds " of " and the total.
   std::string PercentText(int ValueIndex, bool WithTotal) const;
+
+  // ---- marks ----
+  // The marks of the series (owned); Assign copies into them.
+  TSeriesMarks& Marks() const { return *marks_; }
+  void SetMarks(const TSeriesMarks& Value);
+  // The mark of every visible point that has one, in index order.
+  void DrawAllMarks();
+  // The widest mark text over the points whose mark look is visible, in the
+  // marks' font.
+  int MaxMarkWidth();
 
   // ---- points ----
   int Count() const { return xValues_->Count(); }
@@ -455,38 +466,6 @@ class TChartSeries : public TCustomChartSeries {
     endZ_ = End;
   }
 
-  // ---- hooks for the marks (none yet) ----
-  // The marks forget point Index (its stored position and its own item).
-  virtual void MarksPointDeleted(int Index) { (void)Index; }
-  // The marks forget the stored positions of Start..Start+Quantity-1.
-  virtual void MarksPointsDeleted(int Start, int Quantity) {
-    (void)Start;
-    (void)Quantity;
-  }
-  // The marks forget their stored positions and per-point items.
-  virtual void MarksCleared() {}
-  // The marks take the new chart as their panel.
-  virtual void MarksChartChanged() {}
-  // The marks' text style (smsLabel by default) and MultiLine switch.
-  virtual TSeriesMarksStyle MarksStyle() const { return smsLabel; }
-  virtual bool MarksMultiLine() const { return false; }
-  // The point's own mark text (its lines joined by CR LF), when it has one.
-  virtual bool MarksItemText(int ValueIndex, std::string& Text) const {
-    (void)ValueIndex, (void)Text;
-    return false;
-  }
-  // The marks are drawn at this depth.
-  virtual void SetMarksZPosition(int Z) { (void)Z; }
-  // The preview look: hidden, font size 7, callout length 4, every 2nd.
-  virtual void MarksPrepareForGallery() {}
-  // Stored mark positions: whether some is custom, one position by point,
-  // and a position read back (appended).
-  virtual bool MarksHasCustomPositions() const { return false; }
-  virtual TStoredMarkPosition MarksStoredPosition(int ValueIndex) const {
-    (void)ValueIndex;
-    return {};
-  }
-  virtual void MarksAddStoredPosition(const TStoredMarkPosition& Position) { (void)Position; }
   // The series' function learns that its data were cleared.
   virtual void FunctionDataCleared();
 
@@ -519,6 +498,7 @@ class TChartSeries : public TCustomChartSeries {
   TChartValueLists valueLists_;
   TChartValueList* xValues_ = nullptr;
   std::unique_ptr<TLabelsList> labels_;
+  std::unique_ptr<TSeriesMarks> marks_;
   TChartValueList* yValues_ = nullptr;
   THorizAxis horizAxis_ = aBottomAxis;
   TChartAxis* customHorizAxis_ = nullptr;

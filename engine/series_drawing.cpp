@@ -8,6 +8,7 @@
 #include "canvas/DezConst.h"
 #include "engine/axis_panel.h"
 #include "engine/series_data.h"
+#include "engine/series_marks.h"
 #include "platform/base/scope_exit.h"
 
 namespace plotvane {
@@ -80,7 +81,7 @@ void TChartSeries::CalcZPositions() {
   const std::int64_t start = seriesDepth * autoZOrder_;
   const std::int64_t end = start + (depth_ != -1 ? depth_ : seriesDepth);
   SetZPositions(SaturatedInt(start), SaturatedInt((start + end) / 2), SaturatedInt(end));
-  SetMarksZPosition(middleZ_);
+  marks_->SetZPosition(middleZ_);
 }
 
 void TChartSeries::ListGalleryStyles(const TGalleryStyleAdder& Adder) const {
@@ -107,10 +108,6 @@ void TChartSeries::DrawVisibleValues() {
 void TChartSeries::PaintLegendShape(int ValueIndex, const TRect& Rect) {
   (void)ValueIndex;
   if (TCustomAxisPanel* chart = ParentChart()) chart->PaintLegendSymbol(Rect);
-}
-
-void TChartSeries::DrawPointMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition* Position) {
-  (void)ValueIndex, (void)Text, (void)Position;
 }
 
 bool TChartSeries::SharesZOrder() const {

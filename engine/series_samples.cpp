@@ -9,6 +9,7 @@
 #include "engine/color_table.h"
 #include "engine/exceptions.h"
 #include "engine/series_data.h"
+#include "engine/series_marks.h"
 #include "platform/base/scope_exit.h"
 
 namespace plotvane {
@@ -106,7 +107,11 @@ void TChartSeries::SortValuesByOrder() {
 
 void TChartSeries::PrepareForGallery(bool Enabled) {
   FillRandomSamples(4);
-  MarksPrepareForGallery();
+  // The preview look of the marks: hidden, small, short and sparse.
+  marks_->SetVisible(false);
+  marks_->Font().SetSize(7);
+  marks_->SetArrowLength(4);
+  marks_->SetDrawEvery(2);
   SetColorEachPoint(false);
   if (!Enabled) {
     SetSeriesColor(0xC0C0C0);

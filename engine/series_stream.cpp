@@ -7,15 +7,36 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/series_data.h"
+#include "engine/series_marks.h"
 #include "platform/base/streams.h"
 
 namespace plotvane {
 
 namespace {
+
+// A mark position as the "Data" property stores it (zeros for an empty slot).
+TStoredMarkPosition StoredMarkPosition(const TSeriesMarkPosition* p) {
+  if (!p) return {};
+  return TStoredMarkPosition{p->ArrowFrom.X, p->ArrowFrom.Y, p->ArrowFixed, p->ArrowTo.X, p->ArrowTo.Y,
+                             p->Custom,      p->Height,      p->LeftTop.X,  p->LeftTop.Y, p->Width};
+}
+
+std::unique_ptr<TSeriesMarkPosition> MarkPositionFromStored(const TStoredMarkPosition& m) {
+  auto p = std::make_unique<TSeriesMarkPosition>();
+  p->ArrowFrom = TPoint{m.ArrowFromX, m.ArrowFromY};
+  p->ArrowFixed = m.ArrowFixed;
+  p->ArrowTo = TPoint{m.ArrowToX, m.ArrowToY};
+  p->Custom = m.Custom;
+  p->Height = m.Height;
+  p->LeftTop = TPoint{m.LeftTopX, m.LeftTopY};
+  p->Width = m.Width;
+  return p;
+}
 
 constexpr std::uint8_t FlagPositions = 1;
 constexpr std::uint8_t FlagColors = 2;
@@ -111,7 +132,7 @@ void TChartSeries::SaveValuesToStream(TStream& Stream) const {
   if (HasXValues(*this)) flags |= FlagPositions;
   if (HasColors(*this)) flags |= FlagColors;
   if (HasLabels(*this)) flags |= FlagLabels;
-  if (MarksHasCustomPositions()) flags |= FlagMarkPositions;
+  if (marks_->Positions().HasCustomPositions()) flags |= FlagMarkPositions;
   WriteUInt(Stream, flags, 1);
   const int count = Count();
   WriteInt32(Stream, count);
@@ -127,7 +148,7 @@ void TChartSeries::SaveValuesToStream(TStream& Stream) const {
     }
     for (int k = 2; k < valueLists_.Count(); ++k) WriteDouble(Stream, valueLists_[k].Value(i));
     if (flags & FlagMarkPositions) {
-      const TStoredMarkPosition m = MarksStoredPosition(i);
+      const TStoredMarkPosition m = StoredMarkPosition(marks_->Positions().Get(i));
       WriteInt32(Stream, m.ArrowFromX);
       WriteInt32(Stream, m.ArrowFromY);
       WriteUInt(Stream, m.ArrowFixed ? 1 : 0, 1);
@@ -190,7 +211,7 @@ void TChartSeries::ReadValuesFromStream(TStream& Stream) {
       AddXY(p.Position, p.Value, p.Label, p.Colour);
     else
       AddXY(p.Value, p.Position, p.Label, p.Colour);
-    if (flags & FlagMarkPositions) MarksAddStoredPosition(p.Mark);
+    if (flags & FlagMarkPositions) marks_->Positions().Append(MarkPositionFromStored(p.Mark));
   }
   manualData_ = true;
 }

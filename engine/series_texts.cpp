@@ -7,6 +7,7 @@
 #include "engine/axis_panel.h"
 #include "engine/date_steps.h"
 #include "engine/series_data.h"
+#include "engine/series_marks.h"
 #include "engine/text_helpers.h"
 #include "platform/base/date_time.h"
 #include "platform/base/float_format.h"
@@ -63,7 +64,7 @@ std::string TChartSeries::PercentText(int ValueIndex, bool WithTotal) const {
   const double percent = total != 0 ? std::fabs(GetPointValue(ValueIndex)) * 100 / total : 100.0;
   std::string text = FormatFloat(percentFormat_, percent);
   if (WithTotal) {
-    const DezMessage pattern = MarksMultiLine() ? DezMessage::PercentOfMultiLine : DezMessage::PercentOf;
+    const DezMessage pattern = marks_->MultiLine() ? DezMessage::PercentOfMultiLine : DezMessage::PercentOf;
     text = Format(DezMsg(pattern), {text, FormatFloat(valueFormat_, total)});
   }
   return text;
@@ -71,17 +72,17 @@ std::string TChartSeries::PercentText(int ValueIndex, bool WithTotal) const {
 
 std::string TChartSeries::GetMarkText(int ValueIndex) {
   std::string text;
-  if (MarksItemText(ValueIndex, text)) {
+  if (marks_->ItemText(ValueIndex, text)) {
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
   } else {
-    const bool multiLine = MarksMultiLine();
+    const bool multiLine = marks_->MultiLine();
     const std::string separator(1, multiLine ? LabelLineBreak : ' ');
     auto valueText = [&] { return FormatFloat(valueFormat_, GetPointValue(ValueIndex)); };
     auto labelOrValue = [&] {
       std::string label = labels_->GetLabel(ValueIndex);
       return label.empty() ? valueText() : label;
     };
-    switch (MarksStyle()) {
+    switch (marks_->Style()) {
       case smsValue: text = valueText(); break;
       case smsPercent: text = PercentText(ValueIndex, false); break;
       case smsLabel: text = labelOrValue(); break;

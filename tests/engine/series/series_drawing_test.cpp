@@ -62,19 +62,15 @@ class TAxisChart : public TTestChart {
   int page = 1;
 };
 
-// Records the order its points are drawn in; marks look set by the test.
+// Records the order its points are drawn in.
 class TRecordingSeries : public TChartSeries {
  public:
   void DrawValue(int ValueIndex) override { drawn.push_back(ValueIndex); }
-  TSeriesMarksStyle MarksStyle() const override { return marksStyle; }
-  bool MarksMultiLine() const override { return multiLine; }
   void SetIncludeOuter(bool Value) { SetIncludeOuterPoint(Value); }
   void SetCalcVisible(bool Value) { SetCalcVisiblePoints(Value); }
   void MakeHorizontal() { SetHorizontal(); }
 
   std::vector<int> drawn;
-  TSeriesMarksStyle marksStyle = smsLabel;
-  bool multiLine = false;
 };
 
 class SeriesDrawingTest : public SeriesTest {
@@ -235,7 +231,7 @@ TEST_F(SeriesDrawingTest, PercentAndMarkTexts) {
   series.Add(10);
   series.Add(-30, "South");
   series.Add(60);
-  series.marksStyle = smsPercent;
+  series.Marks().SetStyle(smsPercent);
   EXPECT_EQ(series.GetMarkText(0), "10 %");
   EXPECT_EQ(series.GetMarkText(1), "30 %");
   EXPECT_EQ(series.GetMarkText(2), "60 %");
@@ -261,11 +257,11 @@ TEST_F(SeriesDrawingTest, PercentAndMarkTexts) {
       {smsLegend, false, 0, ""},
   };
   for (const Case& c : cases) {
-    series.marksStyle = c.style;
-    series.multiLine = c.multiLine;
+    series.Marks().SetStyle(c.style);
+    series.Marks().SetMultiLine(c.multiLine);
     EXPECT_EQ(series.GetMarkText(c.index), c.text) << c.style;
   }
-  series.marksStyle = smsValue;
+  series.Marks().SetStyle(smsValue);
   series.OnGetMarkText = [](TChartSeries*, int index, std::string& text) { text += "/" + std::to_string(index); };
   EXPECT_EQ(series.GetMarkText(2), "60/2");
 }
@@ -273,20 +269,20 @@ TEST_F(SeriesDrawingTest, PercentAndMarkTexts) {
 TEST_F(SeriesDrawingTest, MarkTextsOfTheEdgeCases) {
   series.Add(1234.5, "North");
   series.Add(1234.5);
-  series.marksStyle = smsLabelValue;
+  series.Marks().SetStyle(smsLabelValue);
   EXPECT_EQ(series.GetMarkText(0), "North 1,234.5");
   EXPECT_EQ(series.GetMarkText(1), "1,234.5 1,234.5");
 
   TRecordingSeries quarter;
   quarter.Add(25);
   quarter.Add(175);
-  quarter.marksStyle = smsPercentTotal;
+  quarter.Marks().SetStyle(smsPercentTotal);
   EXPECT_EQ(quarter.GetMarkText(0), "12.5 % of 200");
 
   TRecordingSeries zeros;
   zeros.Add(0);
   zeros.Add(0);
-  zeros.marksStyle = smsPercent;
+  zeros.Marks().SetStyle(smsPercent);
   EXPECT_EQ(zeros.GetMarkText(1), "100 %");
   EXPECT_EQ(zeros.GetLegendItemText(0, ltsPercent), "100 %");
 }
