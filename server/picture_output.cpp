@@ -117,7 +117,8 @@ std::unique_ptr<TBitmap> OrEmpty(std::unique_ptr<TBitmap> bitmap) {
 }  // namespace
 
 TPictureEncoder::TPictureEncoder(TPictureFormat format, Kept kept) : format_(format), kept_(std::move(kept)) {}
-TPictureEncoder::TPictureEncoder(std::unique_ptr<TPngGraphic> png) : format_(TPictureFormat::Png), png_(std::move(png)) {}
+TPictureEncoder::TPictureEncoder(std::unique_ptr<TPngGraphic> png)
+    : format_(TPictureFormat::Png), png_(std::move(png)) {}
 TPictureEncoder::TPictureEncoder(std::unique_ptr<TGIFImage> gif) : format_(TPictureFormat::Gif), gif_(std::move(gif)) {}
 TPictureEncoder::TPictureEncoder(TPictureEncoder&&) noexcept = default;
 TPictureEncoder& TPictureEncoder::operator=(TPictureEncoder&&) noexcept = default;

@@ -109,8 +109,8 @@ std::vector<Segment> HeaderSegments(const std::vector<std::uint8_t>& file) {
     const std::uint8_t marker = file[at + 1];
     const std::size_t length = static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3];
     if (length < 2 || at + 2 + length > file.size()) throw std::runtime_error("bad length");
-    segments.push_back(Segment{marker, std::vector<std::uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                                                                 file.begin() + static_cast<std::ptrdiff_t>(at + 2 + length))});
+    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(at + 4);
+    segments.push_back(Segment{marker, std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(length - 2))});
     if (marker == 0xDA) break;  // entropy-coded data follows
     at += 2 + length;
   }
@@ -128,7 +128,8 @@ std::vector<std::array<int, 64>> QuantisationTables(const std::vector<std::uint8
       const int precision = s.Data[at] >> 4, id = s.Data[at] & 15;
       EXPECT_EQ(precision, 0);
       if (id > 3 || at + 65 > s.Data.size()) throw std::runtime_error("bad DQT");
-      for (int i = 0; i < 64; ++i) tables[static_cast<std::size_t>(id)][static_cast<std::size_t>(i)] = s.Data[at + 1 + static_cast<std::size_t>(i)];
+      std::array<int, 64>& table = tables[static_cast<std::size_t>(id)];
+      for (std::size_t i = 0; i < 64; ++i) table[i] = s.Data[at + 1 + i];
       at += 65;
     }
   }

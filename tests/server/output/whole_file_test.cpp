@@ -110,6 +110,34 @@ TEST_F(WholeFile, ReplacingKeepsModeAndOwner) {
   EXPECT_EQ(Names(), std::vector<std::string>{"old.png"});
 }
 
+// Objects on several threads saving to one path: each rename is whole, so
+// the file is one of the pictures, and no temporary file stays.
+TEST_F(WholeFile, SavesFromSeveralThreadsLeaveOneWholeFile) {
+  constexpr int kThreads = 8;
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (int t = 0; t < kThreads; ++t) {
+    contents.emplace_back(20000 + static_cast<std::size_t>(t) * 997, static_cast<std::uint8_t>(t));
+  }
+  std::vector<std::thread> threads;
+  std::vector<int> failures(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        try {
+          WriteWholeFile(Path("shared.png"), contents[static_cast<std::size_t>(t)]);
+        } catch (const EFCreateError&) {
+          ++failures[static_cast<std::size_t>(t)];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+  const std::vector<std::uint8_t> final = ReadWholeFile(Path("shared.png"));
+  EXPECT_NE(std::find(contents.begin(), contents.end(), final), contents.end());
+  EXPECT_EQ(Names(), std::vector<std::string>{"shared.png"});
+}
+
 TEST_F(WholeFile, LinksAreFollowedAndTheFileTheyNameIsReplaced) {
   ASSERT_TRUE(fs::create_directory(Path("real")));
   Put("real/chart.gif", "old", 0600);
