@@ -1,0 +1,229 @@
+#include "server/picture_output.h"
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "platform/base/exception.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/hresult.h"
+#include "platform/com/ole_error.h"
+#include "platform/com/safearray.h"
+#include "platform/picture/jpeg_codec.h"
+#include "server/whole_file.h"
+
+namespace plotvane {
+
+namespace com = platform::com;
+
+const char* PictureContentType(TPictureFormat format) {
+  switch (format) {
+    case TPictureFormat::Jpeg:
+      return "image/jpeg";
+    case TPictureFormat::Png:
+      return "image/png";
+    case TPictureFormat::Gif:
+      return "image/gif";
+    case TPictureFormat::Bmp:
+      return "image/bmp";
+  }
+  return "application/octet-stream";
+}
+
+int JpegQualityFromArgument(std::int32_t argument) {
+  const int quality = static_cast<int>(static_cast<std::uint32_t>(argument) & 0xFFu);
+  if (quality == 0) return 1;
+  return quality > 100 ? 100 : quality;
+}
+
+// ------------------------------------------------------------------ encoders
+
+namespace {
+
+// Hands the encoder one row at a time as red-green-blue triplets, converted
+// into one reused row buffer. Runs inside libjpeg's C frames: never throws.
+struct JpegRows {
+  const TBitmap* Bitmap;
+  unsigned char* Row;
+};
+
+const unsigned char* JpegRow(void* context, int y) noexcept {
+  const auto* rows = static_cast<const JpegRows*>(context);
+  if (y < 0 || y >= rows->Bitmap->Height()) return nullptr;
+  const TBitmapPixel* from = rows->Bitmap->ScanLine(y);
+  unsigned char* to = rows->Row;
+  const int width = rows->Bitmap->Width();
+  for (int x = 0; x < width; ++x, to += 3) {
+    to[0] = from[x].R;
+    to[1] = from[x].G;
+    to[2] = from[x].B;
+  }
+  return rows->Row;
+}
+
+// Releases the codec's output buffer on every path.
+struct JpegBuffer {
+  unsigned char* Data = nullptr;
+  ~JpegBuffer() { pv_jpeg_free(Data); }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> BitmapToJpeg(const TBitmap& bitmap, std::int32_t qualityArgument) {
+  if (bitmap.Empty()) throw EInvalidGraphic("JPEG error: the picture is empty");
+  std::vector<unsigned char> row(static_cast<std::size_t>(bitmap.Width()) * 3);
+  JpegRows rows{&bitmap, row.data()};
+  const pv_jpeg_source source{&rows, &JpegRow};
+  pv_jpeg_encode_options options{};
+  options.quality = JpegQualityFromArgument(qualityArgument);
+  options.progressive = 1;
+  options.grayscale = 0;
+  options.dpi_x = 0;  // the library's default JFIF header: no resolution
+  options.dpi_y = 0;
+  JpegBuffer out;
+  unsigned long size = 0;
+  char message[PV_JPEG_MESSAGE_SIZE];
+  if (pv_jpeg_encode(bitmap.Width(), bitmap.Height(), &options, &source, &out.Data, &size, message) != 0) {
+    throw EInvalidGraphic(message[0] ? message : "JPEG error");
+  }
+  return std::vector<std::uint8_t>(out.Data, out.Data + size);
+}
+
+std::vector<std::uint8_t> BitmapToPng(const TBitmap& bitmap) {
+  TPngGraphic png;
+  png.Assign(bitmap);
+  return png.SaveToBytes();
+}
+
+std::vector<std::uint8_t> BitmapToGif(const TBitmap& bitmap) {
+  TGIFImage gif;
+  gif.ResetImage();
+  gif.SetTransparent(false);
+  gif.Assign(bitmap);
+  return gif.SaveToBytes();
+}
+
+std::vector<std::uint8_t> BitmapToBmp(const TBitmap& bitmap) { return bitmap.SaveToBytes(); }
+
+// ------------------------------------------------------------ TPictureEncoder
+
+namespace {
+
+std::unique_ptr<TBitmap> OrEmpty(std::unique_ptr<TBitmap> bitmap) {
+  return bitmap ? std::move(bitmap) : std::make_unique<TBitmap>();
+}
+
+}  // namespace
+
+TPictureEncoder::TPictureEncoder(TPictureFormat format, Kept kept) : format_(format), kept_(std::move(kept)) {}
+TPictureEncoder::TPictureEncoder(std::unique_ptr<TPngGraphic> png)
+    : format_(TPictureFormat::Png), png_(std::move(png)) {}
+TPictureEncoder::TPictureEncoder(std::unique_ptr<TGIFImage> gif) : format_(TPictureFormat::Gif), gif_(std::move(gif)) {}
+TPictureEncoder::TPictureEncoder(TPictureEncoder&&) noexcept = default;
+TPictureEncoder& TPictureEncoder::operator=(TPictureEncoder&&) noexcept = default;
+TPictureEncoder::~TPictureEncoder() = default;
+
+TPictureEncoder TPictureEncoder::Jpeg(std::unique_ptr<TBitmap> bitmap, std::int32_t qualityArgument) {
+  return TPictureEncoder(TPictureFormat::Jpeg, Kept{OrEmpty(std::move(bitmap)), qualityArgument});
+}
+
+TPictureEncoder TPictureEncoder::Png(std::unique_ptr<TBitmap> bitmap) {
+  auto png = std::make_unique<TPngGraphic>();
+  if (bitmap) png->Assign(*bitmap);
+  return TPictureEncoder(std::move(png));  // the bitmap is released here
+}
+
+TPictureEncoder TPictureEncoder::Gif(std::unique_ptr<TBitmap> bitmap) {
+  auto gif = std::make_unique<TGIFImage>();
+  gif->ResetImage();
+  gif->SetTransparent(false);
+  // The image keeps the rendered bitmap itself: no copy of the picture.
+  gif->AssignBitmap(OrEmpty(std::move(bitmap)));
+  return TPictureEncoder(std::move(gif));
+}
+
+TPictureEncoder TPictureEncoder::Bmp(std::unique_ptr<TBitmap> bitmap) {
+  return TPictureEncoder(TPictureFormat::Bmp, Kept{OrEmpty(std::move(bitmap)), 0});
+}
+
+std::vector<std::uint8_t> TPictureEncoder::Encode() const {
+  switch (format_) {
+    case TPictureFormat::Jpeg:
+      return BitmapToJpeg(*kept_.Bitmap, kept_.Quality);
+    case TPictureFormat::Png:
+      return png_->SaveToBytes();
+    case TPictureFormat::Gif:
+      return gif_->SaveToBytes();
+    case TPictureFormat::Bmp:
+      return BitmapToBmp(*kept_.Bitmap);
+  }
+  throw EInvalidGraphicOperation("Unknown picture format");
+}
+
+bool TPictureEncoder::SaveToFile(const std::string& path) const noexcept {
+  // Whatever fails here, the encoder's work included, is the member's false.
+  try {
+    const std::vector<std::uint8_t> bytes = Encode();
+    WriteWholeFile(path, bytes);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// ------------------------------------------------------------------- the page
+
+com::Variant BytesToVariant(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<com::LONG>::max())) {
+    throw EOutOfResources("The picture is too large for a byte array");
+  }
+  com::SAFEARRAY* array = com::SafeArrayCreateVector(com::VT_UI1, 0, static_cast<com::ULONG>(bytes.size()));
+  if (!array) throw EOutOfResources("Out of memory for the picture's byte array");
+  com::Variant result;
+  result->vt = static_cast<com::VARTYPE>(com::VT_ARRAY | com::VT_UI1);
+  result->parray = array;  // owned by the variant from here on
+  void* data = nullptr;
+  com::OleCheck(com::SafeArrayAccessData(array, &data));
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  com::OleCheck(com::SafeArrayUnaccessData(array));
+  return result;
+}
+
+namespace {
+
+com::ComPtr<platform::asp::IResponse> ResponseOf(platform::asp::IScriptingContext* context) {
+  if (!context) throw com::EOleSysError("The page has no scripting context", com::E_POINTER);
+  com::ComPtr<platform::asp::IResponse> response;
+  com::OleCheck(context->get_Response(response.Put()));
+  if (!response) throw com::EOleSysError("The page has no response", com::E_POINTER);
+  return response;
+}
+
+}  // namespace
+
+void WritePictureToResponse(platform::asp::IScriptingContext* context, const char* contentType,
+                            std::span<const std::uint8_t> bytes) {
+  {
+    const com::ComPtr<platform::asp::IResponse> response = ResponseOf(context);
+    const com::BStr type(contentType);
+    com::OleCheck(response->put_ContentType(type.Get()));
+  }
+  const com::Variant data = BytesToVariant(bytes);
+  const com::ComPtr<platform::asp::IResponse> response = ResponseOf(context);
+  com::OleCheck(response->BinaryWrite(*data.Get()));
+}
+
+void SavePictureToPage(platform::asp::IScriptingContext* context,
+                       const std::function<TPictureEncoder()>& makeEncoder) noexcept {
+  // A page member never fails: whatever goes wrong leaves the response as
+  // far as it got.
+  try {
+    const TPictureEncoder encoder = makeEncoder();
+    const std::vector<std::uint8_t> bytes = encoder.Encode();
+    WritePictureToResponse(context, encoder.ContentType(), bytes);
+  } catch (...) {
+  }
+}
+
+}  // namespace plotvane

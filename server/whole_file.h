@@ -1,0 +1,36 @@
+#pragma once
+// Writing a picture file at a path a page names, whole or not at all.
+//
+// - A new file, or a regular file that is there, is written as a temporary
+//   file beside it, flushed to the disk and renamed over the target. The
+//   old file's mode is kept, and its owner where the process may set it.
+// - A symbolic link is followed (also through several links, relative ones
+//   from the link's folder) and the file it names is replaced that way; a
+//   link to nothing creates the file it names.
+// - Where the folder allows no new file (or no rename over the target, as
+//   in a sticky folder), an existing regular file is written in place: room
+//   is reserved first, the old bytes are kept in memory while the new ones
+//   go in, and they are put back when writing fails.
+// - A target that is not a regular file (a FIFO, a device) is written into
+//   directly. It is opened without blocking, so a FIFO without a reader is
+//   refused at once; the writing then waits for the reader, but a reader
+//   that takes nothing for WriteStallSeconds fails the write, and a reader
+//   that goes away fails it too (no signal reaches the process).
+//
+// Paths are UTF-8 bytes. The caller is trusted: the file is written wherever
+// the process may write.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace plotvane {
+
+inline constexpr int WriteStallSeconds = 10;
+
+// Throws EFCreateError "Cannot create file "<path>". <reason>" when the file
+// was not written; the target is then as it was (a FIFO or device may have
+// taken part of the bytes).
+void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace plotvane
