@@ -6,9 +6,9 @@
 
 #include "platform/base/exception.h"
 #include "platform/com/bstr.h"
-#include "platform/com/com_ptr.h"
+#include "platform/com/interface_ptr.h"
 #include "platform/com/hresult.h"
-#include "platform/com/ole_error.h"
+#include "platform/com/call_error.h"
 #include "platform/com/safearray.h"
 #include "platform/picture/jpeg_codec.h"
 #include "server/whole_file.h"
@@ -184,19 +184,19 @@ com::Variant BytesToVariant(std::span<const std::uint8_t> bytes) {
   result->vt = static_cast<com::VARTYPE>(com::VT_ARRAY | com::VT_UI1);
   result->parray = array;  // owned by the variant from here on
   void* data = nullptr;
-  com::OleCheck(com::SafeArrayAccessData(array, &data));
+  com::CheckResult(com::SafeArrayAccessData(array, &data));
   if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  com::OleCheck(com::SafeArrayUnaccessData(array));
+  com::CheckResult(com::SafeArrayUnaccessData(array));
   return result;
 }
 
 namespace {
 
-com::ComPtr<platform::asp::IResponse> ResponseOf(platform::asp::IScriptingContext* context) {
-  if (!context) throw com::EOleSysError("The page has no scripting context", com::E_POINTER);
-  com::ComPtr<platform::asp::IResponse> response;
-  com::OleCheck(context->get_Response(response.Put()));
-  if (!response) throw com::EOleSysError("The page has no response", com::E_POINTER);
+com::InterfacePtr<platform::asp::IResponse> ResponseOf(platform::asp::IScriptingContext* context) {
+  if (!context) throw com::EPlatformCallError("The page has no scripting context", com::E_POINTER);
+  com::InterfacePtr<platform::asp::IResponse> response;
+  com::CheckResult(context->get_Response(response.Put()));
+  if (!response) throw com::EPlatformCallError("The page has no response", com::E_POINTER);
   return response;
 }
 
@@ -205,13 +205,13 @@ com::ComPtr<platform::asp::IResponse> ResponseOf(platform::asp::IScriptingContex
 void WritePictureToResponse(platform::asp::IScriptingContext* context, const char* contentType,
                             std::span<const std::uint8_t> bytes) {
   {
-    const com::ComPtr<platform::asp::IResponse> response = ResponseOf(context);
+    const com::InterfacePtr<platform::asp::IResponse> response = ResponseOf(context);
     const com::BStr type(contentType);
-    com::OleCheck(response->put_ContentType(type.Get()));
+    com::CheckResult(response->put_ContentType(type.Get()));
   }
   const com::Variant data = BytesToVariant(bytes);
-  const com::ComPtr<platform::asp::IResponse> response = ResponseOf(context);
-  com::OleCheck(response->BinaryWrite(*data.Get()));
+  const com::InterfacePtr<platform::asp::IResponse> response = ResponseOf(context);
+  com::CheckResult(response->BinaryWrite(*data.Get()));
 }
 
 void SavePictureToPage(platform::asp::IScriptingContext* context,
