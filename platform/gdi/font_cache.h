@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gdi/device_types.h"
+#include "platform/gdi/path_data.h"
 #include "platform/gdi/text_layout.h"
 
 namespace plotvane::platform::gdi {
@@ -63,6 +64,12 @@ struct GlyphMask {
   std::size_t Offset = 0;  // into the sized face's pool
 };
 
+// A glyph's outline in pixels from its origin, y up; curves are cubic.
+struct GlyphOutline {
+  std::vector<PathVerb> Verbs;
+  std::vector<PathPoint> Points;
+};
+
 // The advance of a glyph in whole pixels, as layout uses it.
 double LoadAdvance(FT_Face face, const FaceSource& source, int em, std::uint32_t glyph);
 
@@ -80,8 +87,8 @@ class SizedFace {
   // trimmed (at the start of a layout).
   const GlyphMask* Mask(std::uint32_t glyph, double angle);
   const std::uint8_t* MaskBits(const GlyphMask& m) const { return pool_.data() + m.Offset; }
-  // Walks the glyph's outline (font units of 1/64 pixel, y up).
-  bool Outline(std::uint32_t glyph, FT_Outline_Funcs& funcs, void* user) const;
+  // The glyph's outline, loaded on first use (empty when it has none).
+  const GlyphOutline& Outline(std::uint32_t glyph);
   void ClearMasks();
 
  private:
@@ -93,6 +100,7 @@ class SizedFace {
   std::vector<double> advances_;  // by glyph index; -1 unknown
   std::vector<double> angles_;    // the turns masks were rendered at
   std::unordered_map<std::uint64_t, GlyphMask> masks_;
+  std::unordered_map<std::uint32_t, GlyphOutline> outlines_;
   std::vector<std::uint8_t> pool_;
 };
 

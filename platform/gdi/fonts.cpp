@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -429,12 +430,75 @@ void SizedFace::ClearMasks() {
   angles_.clear();
 }
 
-bool SizedFace::Outline(std::uint32_t glyph, FT_Outline_Funcs& funcs, void* user) const {
-  if (!face_ || !Prepare(0) || FT_Load_Glyph(face_, glyph, instance_->Source->LoadFlags) != 0) return false;
+namespace {
+
+// Records FreeType's outline walk, quadratic pieces as the cubics that
+// trace them.
+struct OutlineRecorder {
+  GlyphOutline* out = nullptr;
+  bool open = false;
+  PathPoint last{};
+
+  static OutlineRecorder& Of(void* user) { return *static_cast<OutlineRecorder*>(user); }
+  static PathPoint Pt(const FT_Vector* p) { return PathPoint{p->x / 64.0, p->y / 64.0}; }
+  void Add(PathVerb v, std::initializer_list<PathPoint> pts) {
+    out->Verbs.push_back(v);
+    out->Points.insert(out->Points.end(), pts);
+  }
+  static int MoveTo(const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    if (k.open) k.Add(PathVerb::Close, {});
+    k.last = Pt(to);
+    k.Add(PathVerb::Move, {k.last});
+    k.open = true;
+    return 0;
+  }
+  static int LineTo(const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    k.last = Pt(to);
+    k.Add(PathVerb::Line, {k.last});
+    return 0;
+  }
+  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    const PathPoint p0 = k.last, q = Pt(control), p3 = Pt(to);
+    const PathPoint c1{p0.X + 2.0 / 3.0 * (q.X - p0.X), p0.Y + 2.0 / 3.0 * (q.Y - p0.Y)};
+    const PathPoint c2{p3.X + 2.0 / 3.0 * (q.X - p3.X), p3.Y + 2.0 / 3.0 * (q.Y - p3.Y)};
+    k.last = p3;
+    k.Add(PathVerb::Curve, {c1, c2, p3});
+    return 0;
+  }
+  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    k.last = Pt(to);
+    k.Add(PathVerb::Curve, {Pt(c1), Pt(c2), k.last});
+    return 0;
+  }
+};
+
+}  // namespace
+
+const GlyphOutline& SizedFace::Outline(std::uint32_t glyph) {
+  if (auto it = outlines_.find(glyph); it != outlines_.end()) return it->second;
+  if (outlines_.size() >= 4096) outlines_.clear();
+  GlyphOutline& outline = outlines_[glyph];
+  if (!face_ || !Prepare(0) || FT_Load_Glyph(face_, glyph, instance_->Source->LoadFlags) != 0) return outline;
   FT_GlyphSlot slot = face_->glyph;
   if (instance_->Source->Embolden) FT_GlyphSlot_Embolden(slot);
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-  return FT_Outline_Decompose(&slot->outline, &funcs, user) == 0;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return outline;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = &OutlineRecorder::MoveTo;
+  funcs.line_to = &OutlineRecorder::LineTo;
+  funcs.conic_to = &OutlineRecorder::ConicTo;
+  funcs.cubic_to = &OutlineRecorder::CubicTo;
+  OutlineRecorder rec;
+  rec.out = &outline;
+  if (FT_Outline_Decompose(&slot->outline, &funcs, &rec) != 0) {
+    outline = GlyphOutline{};
+  } else if (rec.open) {
+    outline.Verbs.push_back(PathVerb::Close);
+  }
+  return outline;
 }
 
 ThreadFonts::ThreadFonts() {

@@ -50,56 +50,6 @@ TRect Intersect(const TRect& a, const TRect& b) {
                std::min(a.Bottom, b.Bottom)};
 }
 
-// Glyph outlines from FreeType, turned and placed, into a path.
-struct OutlineSink {
-  PathData* out = nullptr;
-  double ox = 0, oy = 0, c = 1, s = 0;
-  bool open = false;
-  PathPoint last{};  // in glyph pixels, y up
-
-  PathPoint Place(double gx, double gy) const {
-    // Glyph space has y up; the device's y grows downwards.
-    const double u = gx, v = -gy;
-    return PathPoint{ox + u * c + v * s, oy - u * s + v * c};
-  }
-  static OutlineSink& Of(void* user) { return *static_cast<OutlineSink*>(user); }
-  static PathPoint Pt(const FT_Vector* p) { return PathPoint{p->x / 64.0, p->y / 64.0}; }
-
-  static int MoveTo(const FT_Vector* to, void* user) {
-    OutlineSink& k = Of(user);
-    if (k.open) k.out->Close();
-    k.last = Pt(to);
-    const PathPoint d = k.Place(k.last.X, k.last.Y);
-    k.out->MoveTo(d.X, d.Y);
-    k.open = true;
-    return 0;
-  }
-  static int LineTo(const FT_Vector* to, void* user) {
-    OutlineSink& k = Of(user);
-    k.last = Pt(to);
-    const PathPoint d = k.Place(k.last.X, k.last.Y);
-    k.out->LineTo(d.X, d.Y);
-    return 0;
-  }
-  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    OutlineSink& k = Of(user);
-    // The quadratic curve as the cubic that traces it.
-    const PathPoint p0 = k.last, q = Pt(control), p3 = Pt(to);
-    const PathPoint c1{p0.X + 2.0 / 3.0 * (q.X - p0.X), p0.Y + 2.0 / 3.0 * (q.Y - p0.Y)};
-    const PathPoint c2{p3.X + 2.0 / 3.0 * (q.X - p3.X), p3.Y + 2.0 / 3.0 * (q.Y - p3.Y)};
-    return k.Cubic(c1, c2, p3);
-  }
-  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    return Of(user).Cubic(Pt(c1), Pt(c2), Pt(to));
-  }
-  int Cubic(PathPoint c1, PathPoint c2, PathPoint to) {
-    const PathPoint a = Place(c1.X, c1.Y), b = Place(c2.X, c2.Y), e = Place(to.X, to.Y);
-    out->CurveTo(a.X, a.Y, b.X, b.Y, e.X, e.Y);
-    last = to;
-    return 0;
-  }
-};
-
 }  // namespace
 
 void DrawTextLayout(TBitmap& target, const Region* clip, const TextLayout& layout, double x, double y, double angle,
@@ -141,20 +91,35 @@ void DrawTextLayout(TBitmap& target, const Region* clip, const TextLayout& layou
 PathData TextLayoutPath(const TextLayout& layout, double x, double y, double angle) {
   PathData out;
   const double c = std::cos(angle), s = std::sin(angle);
-  FT_Outline_Funcs funcs{};
-  funcs.move_to = &OutlineSink::MoveTo;
-  funcs.line_to = &OutlineSink::LineTo;
-  funcs.conic_to = &OutlineSink::ConicTo;
-  funcs.cubic_to = &OutlineSink::CubicTo;
   for (const PlacedGlyph& g : layout.Glyphs) {
     if (!g.Face) continue;
-    OutlineSink sink;
-    sink.out = &out;
-    sink.ox = x + g.X * c;
-    sink.oy = y - g.X * s;
-    sink.c = c;
-    sink.s = s;
-    if (g.Face->Outline(g.Index, funcs, &sink) && sink.open) out.Close();
+    const GlyphOutline& outline = g.Face->Outline(g.Index);
+    const double ox = x + g.X * c, oy = y - g.X * s;
+    // Glyph space has y up; the device's y grows downwards.
+    auto place = [&](const PathPoint& p) { return PathPoint{ox + p.X * c - p.Y * s, oy - p.X * s - p.Y * c}; };
+    std::size_t k = 0;
+    for (PathVerb v : outline.Verbs) {
+      switch (v) {
+        case PathVerb::Move: {
+          const PathPoint p = place(outline.Points[k++]);
+          out.MoveTo(p.X, p.Y);
+          break;
+        }
+        case PathVerb::Line: {
+          const PathPoint p = place(outline.Points[k++]);
+          out.LineTo(p.X, p.Y);
+          break;
+        }
+        case PathVerb::Curve: {
+          const PathPoint a = place(outline.Points[k]), b = place(outline.Points[k + 1]),
+                          e = place(outline.Points[k + 2]);
+          k += 3;
+          out.CurveTo(a.X, a.Y, b.X, b.Y, e.X, e.Y);
+          break;
+        }
+        case PathVerb::Close: out.Close(); break;
+      }
+    }
   }
   return out;
 }
