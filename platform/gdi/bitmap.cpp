@@ -39,6 +39,16 @@ TBitmap::TBitmap(const TBitmap& other)
   SetTransparent(other.Transparent());
 }
 
+TBitmap::TBitmap(const TBitmap& source, const TRect& block) {
+  const int l = std::clamp(block.Left, 0, source.width_), r = std::clamp(block.Right, l, source.width_);
+  const int t = std::clamp(block.Top, 0, source.height_), b = std::clamp(block.Bottom, t, source.height_);
+  if (l >= r || t >= b) return;
+  width_ = r - l;
+  height_ = b - t;
+  pixels_.reserve(static_cast<std::size_t>(width_) * height_);
+  for (int y = t; y < b; ++y) pixels_.insert(pixels_.end(), source.ScanLine(y) + l, source.ScanLine(y) + r);
+}
+
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this != &other) {
     ReleaseCanvasHandle();

@@ -37,6 +37,9 @@ class TBitmap : public TGraphic {
   // width x height, all white. Throws EOutOfResources beyond the limits.
   TBitmap(int width, int height);
   TBitmap(const TBitmap& other);
+  // The block of source (clipped to it) as a bitmap of its own: one copy
+  // of the pixels, nothing filled first.
+  TBitmap(const TBitmap& source, const TRect& block);
   TBitmap& operator=(const TBitmap& other);
   ~TBitmap() override;
 

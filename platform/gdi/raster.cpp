@@ -455,8 +455,7 @@ void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src
   const TBitmap* from = &source;
   int fromX = 0, fromY = 0;
   if (&source == target_ || (part && !oneToOne)) {
-    copy = std::make_unique<TBitmap>(br - bl, bb - bt);
-    TBitmap::CopyBlock(*copy, 0, 0, source, TRect{bl, bt, br, bb});
+    copy = std::make_unique<TBitmap>(source, TRect{bl, bt, br, bb});
     from = copy.get();
     fromX = bl;
     fromY = bt;
