@@ -61,6 +61,7 @@ class ThreadFonts;
 // origin (Top negative above the base line).
 struct GlyphMask {
   int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Known = false;
   std::size_t Offset = 0;  // into the sized face's pool
 };
 
@@ -93,13 +94,15 @@ class SizedFace {
 
  private:
   bool Prepare(double angle) const;
+  GlyphMask Render(std::uint32_t glyph, double angle);
 
   ThreadFonts* owner_;
   std::shared_ptr<const FontInstance> instance_;
   FT_Face face_;  // owned by the thread's cache; null when the file did not open
   std::vector<double> advances_;  // by glyph index; -1 unknown
   std::vector<double> angles_;    // the turns masks were rendered at
-  std::unordered_map<std::uint64_t, GlyphMask> masks_;
+  std::vector<GlyphMask> upright_;  // unturned masks by glyph index
+  std::unordered_map<std::uint64_t, GlyphMask> masks_;  // turned ones
   std::unordered_map<std::uint32_t, GlyphOutline> outlines_;
   std::vector<std::uint8_t> pool_;
 };

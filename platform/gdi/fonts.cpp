@@ -385,6 +385,13 @@ bool SizedFace::Prepare(double angle) const {
 }
 
 const GlyphMask* SizedFace::Mask(std::uint32_t glyph, double angle) {
+  if (angle == 0 && glyph < (1u << 20)) {
+    if (glyph < upright_.size() && upright_[glyph].Known) return &upright_[glyph];
+    const GlyphMask mask = Render(glyph, 0);
+    if (upright_.size() <= glyph) upright_.resize(std::max<std::size_t>(glyph + 1, 128));
+    upright_[glyph] = mask;
+    return &upright_[glyph];
+  }
   std::size_t turn = 0;
   while (turn < angles_.size() && std::bit_cast<std::uint64_t>(angles_[turn]) != std::bit_cast<std::uint64_t>(angle)) {
     ++turn;
@@ -396,8 +403,14 @@ const GlyphMask* SizedFace::Mask(std::uint32_t glyph, double angle) {
   }
   const std::uint64_t key = (static_cast<std::uint64_t>(turn) << 32) | glyph;
   if (auto it = masks_.find(key); it != masks_.end()) return &it->second;
-  if (!face_) return nullptr;
+  const GlyphMask mask = Render(glyph, angle);
+  return &masks_.emplace(key, mask).first->second;
+}
+
+GlyphMask SizedFace::Render(std::uint32_t glyph, double angle) {
   GlyphMask mask;
+  mask.Known = true;
+  if (!face_) return mask;
   if (Prepare(angle) && FT_Load_Glyph(face_, glyph, instance_->Source->LoadFlags) == 0) {
     FT_GlyphSlot slot = face_->glyph;
     if (instance_->Source->Embolden) FT_GlyphSlot_Embolden(slot);
@@ -419,12 +432,13 @@ const GlyphMask* SizedFace::Mask(std::uint32_t glyph, double angle) {
     }
   }
   FT_Set_Transform(face_, nullptr, nullptr);
-  return &masks_.emplace(key, mask).first->second;
+  return mask;
 }
 
 void SizedFace::ClearMasks() {
   owner_->maskBytes -= std::min(owner_->maskBytes, pool_.size());
   masks_.clear();
+  upright_.clear();
   pool_.clear();
   pool_.shrink_to_fit();
   angles_.clear();

@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/font_cache.h"
@@ -15,10 +20,52 @@ namespace plotvane::platform::gdi {
 
 namespace {
 
-// x * a / 255, rounded, as the usual 8-bit compositing computes it.
-inline unsigned MulDiv255(unsigned x, unsigned a) {
-  const unsigned t = x * a + 0x80;
-  return (t + (t >> 8)) >> 8;
+// One channel of the colour over the pixel at coverage a: (c * a + d *
+// (255 - a)) / 255, rounded; (t + (t >> 8)) >> 8 divides t + 128 by 255
+// with rounding and stays within 16 bits, so the vector path below gives
+// the same bytes.
+inline std::uint8_t Over(unsigned c, unsigned d, unsigned a) {
+  const unsigned t = c * a + d * (255 - a) + 128;
+  return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// The colour over one row of pixels (blue, green, red, unused bytes) under
+// n coverage bytes; the unused byte keeps its value.
+void CompositeRow(std::uint8_t* d, const std::uint8_t* m, int n, TBitmapPixel color) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes; blocks without coverage are
+  // skipped.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c16 = _mm_set_epi16(0, color.R, color.G, color.B, 0, color.R, color.G, color.B);
+  const __m128i colourLanes = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+  auto over = [&](__m128i a, __m128i dd) {
+    const __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(c16, a), _mm_mullo_epi16(dd, _mm_sub_epi16(full, a))), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t m4;
+    std::memcpy(&m4, m + i, 4);
+    if (m4 == 0) continue;
+    __m128i av = _mm_cvtsi32_si128(static_cast<int>(m4));
+    av = _mm_unpacklo_epi8(av, av);
+    av = _mm_and_si128(_mm_unpacklo_epi16(av, av), colourLanes);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+    const __m128i lo = over(_mm_unpacklo_epi8(av, zero), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = over(_mm_unpackhi_epi8(av, zero), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned a = m[i];
+    if (a == 0) continue;
+    std::uint8_t* p = d + i * 4;
+    p[0] = Over(color.B, p[0], a);
+    p[1] = Over(color.G, p[1], a);
+    p[2] = Over(color.R, p[2], a);
+  }
 }
 
 // The colour over the pixels under the mask's coverage, within box.
@@ -26,22 +73,7 @@ void Composite(TBitmap& target, const std::uint8_t* bits, int stride, int maskX,
                TBitmapPixel color) {
   for (int y = box.Top; y < box.Bottom; ++y) {
     const std::uint8_t* m = bits + static_cast<std::ptrdiff_t>(y - maskY) * stride + (box.Left - maskX);
-    TBitmapPixel* d = target.ScanLine(y) + box.Left;
-    const int n = box.Right - box.Left;
-    for (int i = 0; i < n; ++i) {
-      const unsigned a = m[i];
-      if (a == 0) continue;
-      if (a == 255) {
-        d[i].B = color.B;
-        d[i].G = color.G;
-        d[i].R = color.R;
-        continue;
-      }
-      const unsigned k = 255 - a;
-      d[i].B = static_cast<std::uint8_t>(std::min(255u, MulDiv255(color.B, a) + MulDiv255(d[i].B, k)));
-      d[i].G = static_cast<std::uint8_t>(std::min(255u, MulDiv255(color.G, a) + MulDiv255(d[i].G, k)));
-      d[i].R = static_cast<std::uint8_t>(std::min(255u, MulDiv255(color.R, a) + MulDiv255(d[i].R, k)));
-    }
+    CompositeRow(reinterpret_cast<std::uint8_t*>(target.ScanLine(y) + box.Left), m, box.Right - box.Left, color);
   }
 }
 
