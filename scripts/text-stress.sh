@@ -21,6 +21,8 @@ for ((i = 1; i <= runs; i++)); do
   elif [ "$rc" -ne 0 ]; then
     failures=$((failures + 1))
     echo "run $i: pictures differ"
+  else
+    echo "run $i: ${drawn:-0} pictures"
   fi
 done
 echo "text stress: $runs runs, $pictures pictures, $aborts aborts, $failures runs with differing pictures"

@@ -139,6 +139,8 @@ class ThreadFonts {
   ThreadFont& Font(const LogFont& font);
   CharGlyph Lookup(ThreadFont& font, char32_t cp);
 
+  // Drops every sized face's masks (none may be in use).
+  void ClearAllMasks();
   std::size_t maskBytes = 0;
 
  private:

@@ -411,6 +411,9 @@ GlyphMask SizedFace::Render(std::uint32_t glyph, double angle) {
   GlyphMask mask;
   mask.Known = true;
   if (!face_) return mask;
+  // Huge glyphs fill the cache quickly: past its budget every face starts
+  // afresh (the caller holds no mask while a new one is made).
+  if (owner_->maskBytes > kMaxMaskBytes) owner_->ClearAllMasks();
   if (Prepare(angle) && FT_Load_Glyph(face_, glyph, instance_->Source->LoadFlags) == 0) {
     FT_GlyphSlot slot = face_->glyph;
     if (instance_->Source->Embolden) FT_GlyphSlot_Embolden(slot);
@@ -535,6 +538,11 @@ void ThreadFonts::Reset() {
   maskBytes = 0;
 }
 
+void ThreadFonts::ClearAllMasks() {
+  for (auto& [id, s] : sized) s->ClearMasks();
+  maskBytes = 0;
+}
+
 ThreadFonts& ThreadFonts::Get() {
   static thread_local ThreadFonts fonts;
   return fonts;
@@ -591,10 +599,7 @@ ThreadFont& ThreadFonts::Font(const LogFont& font) {
     }
     it = fonts.emplace(std::move(key), std::move(made)).first;
   }
-  if (maskBytes > kMaxMaskBytes) {
-    for (auto& [id, s] : sized) s->ClearMasks();
-    maskBytes = 0;
-  }
+  if (maskBytes > kMaxMaskBytes) ClearAllMasks();
   last = it->second.get();
   return *last;
 }

@@ -104,13 +104,21 @@ void DrawTextLayout(TBitmap& target, const Region* clip, const TextLayout& layou
   const TBitmapPixel px{static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 8),
                         static_cast<std::uint8_t>(color), 0};
   const double c = std::cos(angle), s = std::sin(angle);
+  // A glyph's ink stays within this distance of its origin; glyphs beyond
+  // it from the surface are not rendered at all.
+  const double glyphReach = 2.0 * (layout.Metrics.Ascent + layout.Metrics.Descent) + 16;
   for (const PlacedGlyph& g : layout.Glyphs) {
     if (!g.Face) continue;
+    const double ox = x + g.X * c, oy = y - g.X * s;
+    if (ox < -glyphReach || oy < -glyphReach || ox > target.Width() + glyphReach ||
+        oy > target.Height() + glyphReach) {
+      continue;
+    }
     const GlyphMask* m = g.Face->Mask(g.Index, angle);
     if (!m || m->Width == 0 || m->Height == 0) continue;
     // Glyphs land on whole pixels.
-    const int gx = static_cast<int>(std::floor(x + g.X * c + 0.5)) + m->Left;
-    const int gy = static_cast<int>(std::floor(y - g.X * s + 0.5)) + m->Top;
+    const int gx = static_cast<int>(std::floor(ox + 0.5)) + m->Left;
+    const int gy = static_cast<int>(std::floor(oy + 0.5)) + m->Top;
     const TRect box{gx, gy, gx + m->Width, gy + m->Height};
     const std::uint8_t* bits = g.Face->MaskBits(*m);
     for (const TRect& area : areas) {
