@@ -411,6 +411,8 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   virtual void DrawSeriesMarkTexts(TChartSeries& Series) { (void)Series; }
 
   // ---- notifications ----
+  // The mouse left the panel: the tools are told.
+  void MouseLeft() { NotifyTools(cteMouseLeave); }
   // The stage handler of every active tool.
   void NotifyTools(TChartToolEvent Stage);
   // Broadcasts a TDezSeriesEvent of that kind to the panel's listeners.

@@ -2,6 +2,8 @@
 // order in 3D, paging, and a drawing that raises part-way.
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cctype>
 #include <string>
 
@@ -210,6 +212,88 @@ TEST_F(AxisPanelTest, ChangesWhileDrawingDoNotAskForAnotherDrawing) {
   chart.DrawOnce();
   EXPECT_FALSE(chart.ClipPoints());
   EXPECT_FALSE(chart.Dirty());
+}
+
+}  // namespace
+}  // namespace plotvane::testing
+
+namespace plotvane::testing {
+namespace {
+
+// A recording canvas that claims to render a full 3D scene.
+class TFull3DCanvas : public TFailingCanvas {
+ public:
+  bool RendersFull3D() const override { return true; }
+};
+
+TEST_F(AxisPanelTest, AFull3DCanvasGetsBackgroundAndTitlesAfterTheProjection) {
+  Fill(a, 1);
+  chart.AddSeries(&a);
+  chart.DrawOnce();
+  EXPECT_LT(IndexOf(log, "background"), IndexOf(log, "walls"));
+  const int plainTitles = IndexOf(log, "titles");
+
+  auto canvas = std::make_unique<TFull3DCanvas>();
+  TFull3DCanvas* full = canvas.get();
+  chart.ReplaceCanvas(std::move(canvas));
+  log.clear();
+  chart.DrawOnce();
+  EXPECT_EQ(log, (TLog{"chart", "background", "titles", "walls", "axes", "series", "A0", "front", "after"}));
+  EXPECT_GT(plainTitles, 0);
+  // No clipping on a full 3D canvas.
+  EXPECT_EQ(full->Count("ClipToBox"), 0);
+  const auto names = full->Names();
+  const auto projection = std::find(names.begin(), names.end(), "CalcProjection");
+  const auto fill = std::find(names.begin(), names.end(), "FillBackground");
+  EXPECT_LT(projection, fill);
+}
+
+TEST_F(AxisPanelTest, FrontViewSeesNoPlaneFromBehind) {
+  chart.DrawOnce();
+  EXPECT_FALSE(chart.IsDepthFaceVisible(0));
+  EXPECT_FALSE(chart.IsDepthFaceVisible(chart.TotalDepth3D()));
+  EXPECT_FALSE(chart.ReversedView());
+  chart.View3DOptions().SetOrthoAngle(135);
+  chart.DrawOnce();
+  EXPECT_TRUE(chart.ReversedView());
+}
+
+TEST_F(AxisPanelTest, ToolsHearTheMouseLeave) {
+  chart.Tools().Add(std::make_unique<TLogTool>(log));
+  chart.MouseLeft();
+  chart.Tools().Items(0)->SetActive(false);
+  chart.MouseLeft();
+  EXPECT_EQ(log, (TLog{"tool5"}));
+}
+
+TEST_F(AxisPanelTest, AxesWriteThePointLabelsAndEventLabelsOfTheirSeries) {
+  a.AddXY(0, 1, "North");
+  a.AddXY(1, 2, "South");
+  chart.AddSeries(&a);
+  chart.SetView3D(false);
+  chart.OnGetAxisLabel = [](TChartAxis*, TChartSeries* Series, int Index, std::string& Text) {
+    if (Series && Index == 1) Text += "!";
+  };
+  chart.DrawOnce();
+  std::vector<std::string> texts;
+  for (const TRecordedCall& c : chart.Recorder->CallsNamed("TextOut3D")) texts.push_back(c.Text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "North"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "South!"), texts.end());
+
+  chart.OnGetAxisLabel = {};
+  chart.LeftAxis()->SetMinMax(0, 10);
+  chart.OnGetNextAxisLabel = [](TChartAxis* Axis, int LabelIndex, double& Value, bool& Stop) {
+    Value = 2.5 * LabelIndex;
+    Stop = LabelIndex > 2;
+    (void)Axis;
+  };
+  chart.Recorder->Clear();
+  chart.DrawOnce();
+  texts.clear();
+  for (const TRecordedCall& c : chart.Recorder->CallsNamed("TextOut3D")) texts.push_back(c.Text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "2.5"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "5"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "7.5"), texts.end());  // Stop set with it
 }
 
 }  // namespace
