@@ -284,15 +284,18 @@ void TCustomAxisPanel::DrawSeries(TChartSeries& S) {
 void TCustomAxisPanel::DrawPointAcross(TChartSeries& S, int ValueIndex) {
   const int start = IndexOfSeries(&S);
   if (start < 0) return;
-  const std::vector<TChartSeries*> list = seriesList_;
+  // Runs once per point: the list is read in place (a point's drawing
+  // never changes it), each index checked against its current length.
   const auto drawAt = [&](std::size_t i) {
-    TChartSeries& g = *list[i];
+    if (i >= seriesList_.size()) return;
+    TChartSeries& g = *seriesList_[i];
     if (InSlotOf(g, S) && ValueIndex < g.Count()) g.DrawValue(ValueIndex);
   };
+  const std::size_t first = static_cast<std::size_t>(start);
   if (ValueIndex < S.Count() && !S.DrawSeriesForward(ValueIndex)) {
-    for (std::size_t i = list.size(); i-- > static_cast<std::size_t>(start);) drawAt(i);
+    for (std::size_t i = seriesList_.size(); i-- > first;) drawAt(i);
   } else {
-    for (std::size_t i = static_cast<std::size_t>(start); i < list.size(); ++i) drawAt(i);
+    for (std::size_t i = first; i < seriesList_.size(); ++i) drawAt(i);
   }
 }
 
