@@ -70,7 +70,7 @@ double TDezFunction::NextRangeValue(double R) const {
   if (parentSeries_ && step >= dtHalfMonth && step < DateTimeStepCount) {
     const TCustomAxisPanel* chart = parentSeries_->ParentChart();
     const TChartAxis* axis = parentSeries_->HorizAxisObject();
-    calendar = chart && axis && chart->AxisCalendarSteps(*axis);
+    calendar = chart && axis && axis->ExactDateTime() && axis->IsDateTimeAxis();
   }
   AdvanceDateTime(calendar, true, R, step, period_);
   return R;
