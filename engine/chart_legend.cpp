@@ -617,7 +617,9 @@ void TCustomChartLegend::DrawItem(TChartSeries* Values, int Index, int P) {
   TRect R{SX, Y, Add(SX, symbolPixels_), Add(static_cast<std::int64_t>(Y) + H, 1)};
   const bool continuous = symbol_->Continuous();
   if (!(continuous && P > 0)) R.Top = Add(R.Top, 2);
-  if (!(continuous && P == lastShown_ - firstValue_)) R.Bottom = Add(R.Bottom, -(static_cast<std::int64_t>(vertSpacing_) + 3));
+  // Continuous symbols touch from row to row: only the last one keeps
+  // its gap at the bottom.
+  if (!continuous || P == lastShown_ - firstValue_) R.Bottom = Add(R.Bottom, -(static_cast<std::int64_t>(vertSpacing_) + 3));
 
   // Symbol and check box.
   TChartSeries* series = nullptr;
