@@ -72,8 +72,7 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
     DrawTitles(true);
   }
   endNoRotation.Finish();
-  // The walls facing the viewer are drawn again over the series by the
-  // wall drawing of the full drawing sequence.
+  if (!BeforeSeries) DrawFrontWalls();
 }
 
 void TCustomChart::PaintLegendSymbol(const TRect& Rect) {

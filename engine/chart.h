@@ -99,6 +99,28 @@ class TCustomChart : public TCustomAxisPanel {
   // Title, SubTitle, Foot, SubFoot.
   void DrawTitles(bool CustomPosition);
 
+  // ---- walls ----
+  // The depth sizes are computed, then orthogonal 3D walls shrink the
+  // chart rectangle (from the right, or from the left beyond 90 degrees)
+  // and the top; the rectangle is normalised in every case.
+  void AdjustRectForWalls();
+  // The size of the wall behind an axis in 3D with walls; else 0.
+  int GetAxisWallSize(const TChartAxis* Axis) const;
+  // The walls behind the series; nothing when the chart uses no axes.
+  void DrawWalls();
+  // The walls that face the viewer, with the axes and grids over them,
+  // drawn after the series (3D with axes only).
+  void DrawFrontWalls();
+  // The plane at depth Z is seen from behind.
+  bool IsDepthFaceVisible(int Z) const;
+  bool IsSideWallBackFace(int X) const;
+  bool IsRightWallInFront() const { return !IsSideWallBackFace(ChartRect().Right); }
+  bool IsLeftWallInFront() const { return IsSideWallBackFace(ChartRect().Left); }
+  void DrawBackWall();
+  void DrawLeftWall();
+  void DrawRightWall();
+  void DrawBottomWall();
+
   // From another chart: palette number, foot, legend, mouse button, sub
   // foot, sub title, title and walls; then the axis panel.
   void Assign(const TPersistent& Source);
@@ -111,6 +133,15 @@ class TCustomChart : public TCustomAxisPanel {
   std::unique_ptr<TChartFootTitle> subFoot_;
   std::unique_ptr<TChartWalls> walls_;
   std::unique_ptr<TChartLegend> legend_;
+  // The 3D depth and height for this drawing. Hook: the axis panel's
+  // CalcSize3D belongs here once the full drawing sequence computes them;
+  // until then the sizes the panel holds are used as they are.
+  void PrepareSize3D() {}
+  void PrepareWallCanvas(TCustomChartWall& Wall);
+  void RedrawAxisOverWall(TChartAxis* Axis);
+  void RedrawBackWallGrid(TChartAxis* Axis);
+  bool WallsOn() const { return walls_->View3D(); }
+
   int colorPaletteIndex_ = 0;
 };
 
