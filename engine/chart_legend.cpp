@@ -671,13 +671,13 @@ void TCustomChartLegend::ResizeChartRect() {
         break;
     }
     if (IsSideLegend()) {
-      const int m = horizMargin_ != 0 ? horizMargin_ : 3 * panel->ChartWidth() / 100;
+      const int m = horizMargin_ != 0 ? horizMargin_ : ClampToInt(3 * static_cast<std::int64_t>(panel->ChartWidth()) / 100);
       if (alignment_ == laLeft)
         r.Left = Add(r.Left, m);
       else
         r.Right = Add(r.Right, -static_cast<std::int64_t>(m));
     } else {
-      const int m = vertMargin_ != 0 ? vertMargin_ : 4 * panel->ChartHeight() / 100;
+      const int m = vertMargin_ != 0 ? vertMargin_ : ClampToInt(4 * static_cast<std::int64_t>(panel->ChartHeight()) / 100);
       if (alignment_ == laTop)
         r.Top = Add(r.Top, m);
       else

@@ -5,6 +5,7 @@
 
 #include "engine/chart_legend.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -398,6 +399,30 @@ TEST_F(LegendTest, AssignCopiesTheSettings) {
   EXPECT_EQ(legend.ColorWidth(), 9);
   EXPECT_EQ(legend.Title().Text().Count(), 1);
   EXPECT_TRUE(legend.CustomPosition());
+}
+
+// Settings from outside at the ends of the integer range lay out without
+// overflow: either nothing fits or the numbers saturate.
+TEST_F(LegendTest, ExtremeSettingsStayInRange) {
+  AddSeries("Alpha", clRed);
+  AddSeries("Be", clGreen);
+  legend.Title().Text().Add("Key");
+  legend.Title().SetTransparent(false);
+  for (int v : {INT_MAX, INT_MIN, -1}) {
+    for (TLegendAlignment a : {laLeft, laRight, laTop, laBottom}) {
+      legend.SetAlignment(a);
+      legend.SetTopPos(v);
+      legend.SetVertSpacing(v);
+      legend.SetHorizMargin(v);
+      legend.SetVertMargin(v);
+      legend.Symbol().SetWidth(v);
+      legend.Frame().SetWidth(v == INT_MIN ? 1 : v);
+      legend.Title().Shadow().SetVertSize(v);
+      legend.SetFirstValue(v == INT_MAX ? v : 0);
+      Draw();
+    }
+  }
+  SUCCEED();
 }
 
 }  // namespace
