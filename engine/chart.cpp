@@ -120,7 +120,7 @@ bool TCustomChart::ChartUsesAxes() const {
 void TCustomChart::Assign(const TPersistent& Source) {
   if (const auto* c = dynamic_cast<const TCustomChart*>(&Source)) {
     if (c != this) {
-      colorPaletteIndex_ = c->colorPaletteIndex_;
+      SetColorPaletteIndex(c->ColorPaletteIndex());
       foot_->Assign(*c->foot_);
       legend_->Assign(*c->legend_);
       scrollMouseButton_ = c->scrollMouseButton_;

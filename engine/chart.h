@@ -7,11 +7,8 @@
 //
 // The operations below take the names and signatures of the axis panel's
 // virtual slots (DrawTitlesAndLegend, GetBackgroundColor, PaintLegendSymbol,
-// GetLegendText, IsFreeSeriesColor, LegendSymbolPen), so the drawing
-// sequence reaches them through the panel. They are written without the
-// override marker on purpose: the panel's slots for the titles and legend
-// come with the full drawing sequence, and a marker on some members only
-// would be reported as inconsistent.
+// GetLegendText, IsFreeSeriesColor, LegendSymbolPen, the walls), so the
+// drawing sequence reaches them through the panel.
 
 #include <functional>
 #include <memory>
@@ -62,9 +59,6 @@ class TCustomChart : public TCustomAxisPanel {
   // The back wall's pen.
   TChartPen* Frame() const { return &walls_->Back().Pen(); }
   void SetFrame(const TChartPen& Value) { walls_->Back().Pen().Assign(Value); }
-  // The number of the palette applied last; 0 at creation.
-  int ColorPaletteIndex() const { return colorPaletteIndex_; }
-  void SetColorPaletteIndex(int Value) { colorPaletteIndex_ = Value; }
 
   // ---- events ----
   TOnGetLegendPos OnGetLegendPos;
@@ -73,21 +67,21 @@ class TCustomChart : public TCustomAxisPanel {
 
   // ---- the panel's slots ----
   // The back wall's colour; the panel colour behind a transparent back wall.
-  TColor GetBackgroundColor() const;
+  TColor GetBackgroundColor() const override;
   // First pass (BeforeSeries): the titles and the legend that take room,
   // in the order that decides who sits outside whom. Second pass: what is
   // placed by the user. Both drawn flat, also in a rotated view.
-  void DrawTitlesAndLegend(bool BeforeSeries);
+  void DrawTitlesAndLegend(bool BeforeSeries) override;
   // A symbol with the legend symbol's gradient when it is visible, else
   // the panel's plain symbol.
-  void PaintLegendSymbol(const TRect& Rect);
+  void PaintLegendSymbol(const TRect& Rect) override;
   // The text of a point in the legend that governs the series.
-  std::string GetLegendText(TChartSeries& Series, int ValueIndex) const;
+  std::string GetLegendText(TChartSeries& Series, int ValueIndex) const override;
   // False when another series shows Colour, or (CheckBackground) Colour
   // is the panel's or the back wall's colour.
-  bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const;
+  bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const override;
   // The pen the legend outlines its symbols with while it draws them.
-  const TChartPen* LegendSymbolPen() const { return legend_->CurrentSymbolPen(); }
+  const TChartPen* LegendSymbolPen() const override { return legend_->CurrentSymbolPen(); }
 
   // ---- operations ----
   // The legend's item text, then OnGetLegendText.
@@ -103,16 +97,16 @@ class TCustomChart : public TCustomAxisPanel {
   // The depth sizes are computed, then orthogonal 3D walls shrink the
   // chart rectangle (from the right, or from the left beyond 90 degrees)
   // and the top; the rectangle is normalised in every case.
-  void AdjustRectForWalls();
+  void AdjustRectForWalls() override;
   // The size of the wall behind an axis in 3D with walls; else 0.
-  int GetAxisWallSize(const TChartAxis* Axis) const;
+  int GetAxisWallSize(const TChartAxis* Axis) const override;
   // The walls behind the series; nothing when the chart uses no axes.
-  void DrawWalls();
+  void DrawWalls() override;
   // The walls that face the viewer, with the axes and grids over them,
   // drawn after the series (3D with axes only).
   void DrawFrontWalls();
   // The plane at depth Z is seen from behind.
-  bool IsDepthFaceVisible(int Z) const;
+  bool IsDepthFaceVisible(int Z) const override;
   bool IsSideWallBackFace(int X) const;
   bool IsRightWallInFront() const { return !IsSideWallBackFace(ChartRect().Right); }
   bool IsLeftWallInFront() const { return IsSideWallBackFace(ChartRect().Left); }
@@ -123,7 +117,7 @@ class TCustomChart : public TCustomAxisPanel {
 
   // From another chart: palette number, foot, legend, mouse button, sub
   // foot, sub title, title and walls; then the axis panel.
-  void Assign(const TPersistent& Source);
+  void Assign(const TPersistent& Source) override;
 
  private:
   std::unique_ptr<TChartTitle> title_;
@@ -133,16 +127,13 @@ class TCustomChart : public TCustomAxisPanel {
   std::unique_ptr<TChartFootTitle> subFoot_;
   std::unique_ptr<TChartWalls> walls_;
   std::unique_ptr<TChartLegend> legend_;
-  // The 3D depth and height for this drawing. Hook: the axis panel's
-  // CalcSize3D belongs here once the full drawing sequence computes them;
-  // until then the sizes the panel holds are used as they are.
-  void PrepareSize3D() {}
+  // The 3D depth and height for this drawing.
+  void PrepareSize3D() { CalcSize3D(); }
   void PrepareWallCanvas(TCustomChartWall& Wall);
   void RedrawAxisOverWall(TChartAxis* Axis);
   void RedrawBackWallGrid(TChartAxis* Axis);
   bool WallsOn() const { return walls_->View3D(); }
 
-  int colorPaletteIndex_ = 0;
 };
 
 class TChart : public TCustomChart {

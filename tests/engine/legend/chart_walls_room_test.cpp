@@ -41,12 +41,13 @@ TEST_F(WallsTest, OrthogonalWallsShrinkTheChartRect) {
     bool axesSeries;
     TRect expected;
   };
-  // 3D depth 20, height 10, back wall 4, side walls 3.
+  // 3D depth 20 (53 tenths of a percent of 380), height 20 at 45 degrees,
+  // back wall 4, side walls 3.
   for (const Case& c : {Case{false, 45, false, true, {10, 20, 390, 280}},
-                        Case{true, 45, false, true, {10, 20 + 4 + 10, 390 - 24, 280}},
-                        Case{true, 45, true, true, {10, 34, 390 - 24 - 4, 280}},
-                        Case{true, 135, false, true, {10 + 24 + 4, 34, 390, 280}},
-                        Case{true, 45, false, false, {10, 30, 370, 280}}}) {
+                        Case{true, 45, false, true, {10, 20 + 4 + 20, 390 - 24, 280}},
+                        Case{true, 45, true, true, {10, 44, 390 - 24 - 4, 280}},
+                        Case{true, 135, false, true, {10 + 24 + 4, 44, 390, 280}},
+                        Case{true, 45, false, false, {10, 40, 370, 280}}}) {
     std::unique_ptr<TChartSeries> s;
     if (c.axesSeries)
       s = std::make_unique<TChartSeries>();
@@ -56,8 +57,7 @@ TEST_F(WallsTest, OrthogonalWallsShrinkTheChartRect) {
     chart.SetView3D(c.view3D);
     chart.View3DOptions().SetOrthogonal(true);
     chart.View3DOptions().SetOrthoAngle(c.orthoAngle);
-    chart.SetTotalDepth3D(20);
-    chart.SetTotalHeight3D(10);
+    chart.SetChart3DPercent(53);
     chart.BackWall().SetSize(4);
     chart.LeftWall().SetSize(3);
     chart.RightWall().SetSize(3);
