@@ -272,3 +272,51 @@ TEST_F(AxisPanelTest, AxisQuestionsAboutSeries) {
 
 }  // namespace
 }  // namespace plotvane::testing
+
+namespace plotvane::testing {
+namespace {
+
+TEST_F(AxisPanelTest, DepthOfASlotFollowsPercentAndView) {
+  struct Case {
+    bool orthogonal;
+    int orthoAngle;
+    int depth, rise;
+  };
+  // A 200-pixel chart at 15 %: 3 pixels, twice that in perspective; a steep
+  // oblique view divides the depth by its tangent and rises by it.
+  for (const Case& c : {Case{true, 45, 3, 3}, Case{false, 45, 6, 6}, Case{true, 60, 2, 3}}) {
+    chart.SetView3D(true);
+    chart.View3DOptions().SetOrthogonal(c.orthogonal);
+    chart.View3DOptions().SetOrthoAngle(c.orthoAngle);
+    chart.SetChartRect(TRect{0, 0, 200, 100});
+    chart.RecalcChartRect();
+    chart.SetLastDepthSlot(2);
+    chart.CalcSize3D();
+    EXPECT_EQ(chart.SeriesDepth(), c.depth) << c.orthogonal << c.orthoAngle;
+    EXPECT_EQ(chart.SeriesRise(), c.rise) << c.orthogonal << c.orthoAngle;
+    EXPECT_EQ(chart.TotalDepth3D(), 3 * c.depth);
+    EXPECT_EQ(chart.TotalHeight3D(), 3 * c.rise);
+  }
+  chart.SetView3D(false);
+  chart.CalcSize3D();
+  EXPECT_EQ(chart.TotalDepth3D(), 0);
+  EXPECT_EQ(chart.SeriesDepth(), 0);
+}
+
+TEST_F(AxisPanelTest, DepthAxisRangeCoversTheSlots) {
+  Fill(a, 2);
+  Fill(b, 2);
+  chart.AddSeries(&a);
+  chart.AddSeries(&b);
+  chart.SetView3D(true);
+  chart.DrawOnce();
+  EXPECT_EQ(chart.DepthAxis()->Minimum(), -0.5);
+  EXPECT_EQ(chart.DepthAxis()->Maximum(), 1.5);
+  chart.DepthAxis()->SetLabelStyle(talValue);
+  chart.DrawOnce();
+  EXPECT_EQ(chart.DepthAxis()->Minimum(), 0);
+  EXPECT_EQ(chart.DepthAxis()->Maximum(), 1);
+}
+
+}  // namespace
+}  // namespace plotvane::testing
