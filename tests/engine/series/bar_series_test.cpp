@@ -250,6 +250,38 @@ TEST_F(BarSeriesTest, NullPointsDrawNothingAndFlatBarsShowAsLines) {
   EXPECT_EQ(canvas().CallsNamed("DrawLine")[0].Pen.Color, a->PointColor(1));
 }
 
+TEST_F(BarSeriesTest, MarksWidenTheValueAxisMarginsOnTheSidesBarsGrow) {
+  TBarSeries* a = Add({5, 3});
+  a->Marks().SetVisible(true);
+  int top = 0, bottom = 0;
+  a->ExtraVertMargins(top, bottom);
+  EXPECT_GT(top, 20);  // at least the callout length
+  EXPECT_EQ(bottom, 0);
+  a->Add(-2);
+  top = bottom = 0;
+  a->ExtraVertMargins(top, bottom);
+  EXPECT_EQ(bottom, top);
+  a->SetYOrigin(10);  // every bar grows downward
+  top = bottom = 0;
+  a->ExtraVertMargins(top, bottom);
+  EXPECT_EQ(top, 0);
+  EXPECT_GT(bottom, 20);
+}
+
+TEST_F(BarSeriesTest, MarkOfABarBelowTheOriginSitsBelowItsEnd) {
+  TBarSeries* a = Add({-4});
+  a->SetMultiBar(mbNone);
+  a->Marks().SetVisible(true);
+  chart.Range(chart.BottomAxis(), -1, 1);
+  chart.Range(chart.LeftAxis(), -10, 10);
+  chart.Layout();
+  canvas().Clear();
+  a->DrawAllMarks();
+  const auto texts = canvas().CallsNamed("TextOut");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_GT(texts[0].Arg(1), a->YScreenPos(0));
+}
+
 TEST_F(BarSeriesTest, RegistersItsTypes) {
   EXPECT_EQ(THorizBarSeries().XValues().Name(), "Bar");
   EXPECT_EQ(TBarSeries().YValues().Name(), "Bar");
