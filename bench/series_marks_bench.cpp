@@ -55,8 +55,8 @@ BENCHMARK(BM_MarksPushApartWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 void BM_MarksPushApartIndexed(benchmark::State& state) { PushApart(state, true); }
 BENCHMARK(BM_MarksPushApartIndexed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A chart whose two axes map values linearly over its rectangle: the
-// bottom axis over the points, the left axis over 0..1000.
+// A chart whose bottom axis runs over the points and left axis 0..1000;
+// it draws only the marks.
 class TBenchMarksChart : public TCustomAxisPanel {
  public:
   explicit TBenchMarksChart(int Points) : points_(Points) {
@@ -64,7 +64,8 @@ class TBenchMarksChart : public TCustomAxisPanel {
     SetView3D(false);
   }
   void DrawContents(const TRect& Bounds) override {
-    (void)Bounds;
+    SetChartRect(Bounds);
+    RecalcChartRect();
     BottomAxis()->SetMinMax(0, points_);
     LeftAxis()->SetMinMax(0, 1000);
     for (TChartAxis* axis : {BottomAxis(), LeftAxis()}) {

@@ -190,6 +190,10 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   virtual void PaintLegendSymbol(const TRect& Rect);
   // Hook for the chart class: the walls. Nothing here.
   virtual void DrawWalls();
+  // Reloads a series' values from its data source, unless the series is
+  // being loaded from a stream: a source series through the series'
+  // LoadFromSeries, a data-source component by its Refresh.
+  virtual void RefreshSeriesData(TChartSeries* Series);
   // Hook for the chart class: the legend text of a point. Empty here.
   virtual std::string GetLegendText(TChartSeries& Series, int ValueIndex) const;
   // Hook for the chart class: whether no other series shows Colour (and,
@@ -251,20 +255,14 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   // The chart's own palette; empty means the default colour table.
   const std::vector<TColor>& PaletteColors() const { return paletteColors_; }
   void SetPaletteColors(std::vector<TColor> Value) { paletteColors_ = std::move(Value); }
-  // Every series whose colour is the default takes a free palette colour.
-  void AssignFreeColors();
   // The number of the palette last applied; 0 at creation. Published by
   // the chart class.
   int ColorPaletteIndex() const { return colorPaletteIndex_; }
   void SetColorPaletteIndex(int Value) { colorPaletteIndex_ = Value; }
   // The first palette colour that is free; the last candidate when none is.
   TColor FreeSeriesColor(bool CheckBackground, const TChartSeries* Series) const;
-
-  // ---- data ----
-  // Reloads a series' values from its data source, unless the series is
-  // being loaded from a stream: a source series through the series'
-  // LoadFromSeries, a data-source component by its Refresh.
-  virtual void RefreshSeriesData(TChartSeries* Series);
+  // Every series whose colour is the default takes a free palette colour.
+  void AssignFreeColors();
 
   // ---- axes ----
   TChartAxis* BottomAxis() const { return standard_[0]; }
@@ -325,8 +323,7 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   bool PointLabelAt(const TChartAxis& Axis, TAxisLabelStyle Style, int Index, double& Value,
                     std::string& Text) const override;
   std::string LegendSeriesTitle(int Index, bool OnlyActive) const override;
-  // Hook for the marks: the widest visible mark of the active series. 0
-  // here (no marks).
+  // The widest visible mark of the active series.
   int MaxSeriesMarkWidth() const override;
   // The widest point label of every series, active or not.
   int MaxSeriesLabelWidth() const override;
@@ -405,17 +402,11 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   void ClipToChart();
   void UnclipChart();
 
-  // ---- hooks for the marks (no marks yet) ----
+  // ---- the series' marks ----
   // The series' marks are shown / clipped to the chart; draws them.
-  virtual bool SeriesMarksVisible(const TChartSeries& Series) const {
-    (void)Series;
-    return false;
-  }
-  virtual bool SeriesMarksClip(const TChartSeries& Series) const {
-    (void)Series;
-    return false;
-  }
-  virtual void DrawSeriesMarkTexts(TChartSeries& Series) { (void)Series; }
+  virtual bool SeriesMarksVisible(const TChartSeries& Series) const;
+  virtual bool SeriesMarksClip(const TChartSeries& Series) const;
+  virtual void DrawSeriesMarkTexts(TChartSeries& Series);
 
   // ---- notifications ----
   // The mouse left the panel: the tools are told.

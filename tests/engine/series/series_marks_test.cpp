@@ -16,9 +16,9 @@
 namespace plotvane::testing {
 namespace {
 
-// A chart whose rectangle is 100..200 across and 50..150 down, with the
-// bottom axis 0..10 (10 pixels per unit) and the left axis 0..10 (value 0
-// at pixel 150).
+// The bottom and left axes run 0..10 over the chart rectangle
+// 100..200 x 50..150 (10 pixels per unit, value 0 of the left axis at the
+// bottom).
 class TMarksChart : public TTestChart {
  public:
   TMarksChart() {
