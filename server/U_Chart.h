@@ -11,7 +11,9 @@
 // means moving its definition into the file of its area.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/asp/scripting_context.h"
 #include "platform/com/interface_ptr.h"
@@ -19,6 +21,12 @@
 #include "server/plotvane_interface.h"
 
 namespace plotvane {
+
+// ---- BEGIN provisional chart state (until the lifecycle members land) ----
+class TChart;
+class TChartSeries;
+inline constexpr std::int32_t kMaxChartSide = 16384;
+// ---- END provisional chart state ----
 
 // Texts of the fixed-text getters.
 inline constexpr const char* kPlotvaneAuthor = "Orrel Tamsk";
@@ -28,7 +36,8 @@ inline constexpr const char* kPlotvaneWebsite = "www.plotvane.example";
 
 class TPlotvaneObject {
  public:
-  TPlotvaneObject() = default;
+  TPlotvaneObject();
+  ~TPlotvaneObject();
   TPlotvaneObject(const TPlotvaneObject&) = delete;
   TPlotvaneObject& operator=(const TPlotvaneObject&) = delete;
 
@@ -53,7 +62,25 @@ class TPlotvaneObject {
   // after OnEndPage.
   platform::asp::IScriptingContext* ScriptingContext() const { return FScriptingContext.Get(); }
 
+  // ---- BEGIN provisional chart state (until the lifecycle members land) ----
+  TChart* Chart() const { return FChart.get(); }
+  TChart& RequireChart() const;
+  TChartSeries* SeriesSlot(std::uint8_t kind) const;
+  TChartSeries& CurrentSeries();
+  TChartSeries& PutSeriesInSlot(std::uint8_t kind, std::unique_ptr<TChartSeries> series);
+  void SetSeriesType(std::uint8_t kind) { FSeriesType = kind; }
+  RandomGenerator& Random() { return FRandom; }
+  // Test scaffolding: a chart of the default size without the default look.
+  void ProvisionalCreateChart();
+  // ---- END provisional chart state ----
+
  private:
+  // ---- BEGIN provisional chart state ----
+  std::unique_ptr<TChart> FChart;
+  TChartSeries* FSlots[7] = {};
+  std::vector<std::unique_ptr<TChartSeries>> FOwnedSeries;
+  RandomGenerator FRandom;
+  // ---- END provisional chart state ----
   // The per-page reset of OnStartPage, CreateObject, Clear and Close.
   void PerPageReset();
 

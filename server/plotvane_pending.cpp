@@ -12,9 +12,6 @@ void TPlotvaneObject::SetFoot(const std::string&) { NotYetImplemented("Foot"); }
 void TPlotvaneObject::SetView3D(bool) { NotYetImplemented("View3D"); }
 void TPlotvaneObject::SetBgColor(const std::string&) { NotYetImplemented("BgColor"); }
 void TPlotvaneObject::SetBackImage(const std::string&) { NotYetImplemented("BackImage"); }
-bool TPlotvaneObject::SaveJpgToFile(const std::string&, std::int32_t) { NotYetImplemented("SaveJpgToFile"); }
-void TPlotvaneObject::AddSeries(std::int32_t, const std::string&, const std::string&) { NotYetImplemented("AddSeries"); }
-void TPlotvaneObject::AddValue(double, const std::string&, const std::string&) { NotYetImplemented("AddValue"); }
 void TPlotvaneObject::SetPercent3D(std::int32_t) { NotYetImplemented("Percent3D"); }
 void TPlotvaneObject::SetFootFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetFootFont"); }
 void TPlotvaneObject::SetTitleFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetTitleFont"); }
@@ -26,49 +23,27 @@ void TPlotvaneObject::SetHLabelFont(std::int32_t, const std::string&, std::int32
 void TPlotvaneObject::SetVLabelFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetVLabelFont"); }
 void TPlotvaneObject::SetGradientColor(std::int32_t, const std::string&, const std::string&) { NotYetImplemented("SetGradientColor"); }
 void TPlotvaneObject::SetFrameStyle(std::int32_t, const std::string&) { NotYetImplemented("SetFrameStyle"); }
-void TPlotvaneObject::SetMarksFont(std::int32_t, const std::string&, std::int32_t, const std::string&, const std::string&) { NotYetImplemented("SetMarksFont"); }
 void TPlotvaneObject::SetHTextFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetHTextFont"); }
 void TPlotvaneObject::SetVTextFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetVTextFont"); }
 void TPlotvaneObject::Close() { NotYetImplemented("Close"); }
 void TPlotvaneObject::SetVWallColor(const std::string&) { NotYetImplemented("SetVWallColor"); }
 void TPlotvaneObject::SetHWallColor(const std::string&) { NotYetImplemented("SetHWallColor"); }
-bool TPlotvaneObject::SaveBmpToFile(const std::string&) { NotYetImplemented("SaveBmpToFile"); }
-bool TPlotvaneObject::SavePngToFile(const std::string&) { NotYetImplemented("SavePngToFile"); }
 void TPlotvaneObject::SetHLabelStyle(std::int32_t, bool) { NotYetImplemented("SetHLabelStyle"); }
-void TPlotvaneObject::SetMarksStyle(std::int32_t, bool) { NotYetImplemented("SetMarksStyle"); }
 void TPlotvaneObject::SetVLabelStyle(std::int32_t, bool) { NotYetImplemented("SetVLabelStyle"); }
 void TPlotvaneObject::SetVNum(double, double) { NotYetImplemented("SetVNum"); }
 void TPlotvaneObject::SetHNum(double, double) { NotYetImplemented("SetHNum"); }
-void TPlotvaneObject::AddNullValue(const std::string&) { NotYetImplemented("AddNullValue"); }
 void TPlotvaneObject::SetLegendColor(const std::string&) { NotYetImplemented("SetLegendColor"); }
 void TPlotvaneObject::SetViewLegend(bool) { NotYetImplemented("ViewLegend"); }
 void TPlotvaneObject::SetLegendAlign(std::int32_t) { NotYetImplemented("LegendAlign"); }
 void TPlotvaneObject::SetLegendStyle(std::int32_t) { NotYetImplemented("LegendStyle"); }
 void TPlotvaneObject::SetViewAxis(bool) { NotYetImplemented("ViewAxis"); }
-void TPlotvaneObject::SetViewMarks(bool) { NotYetImplemented("ViewMarks"); }
-void TPlotvaneObject::SetViewClipped(bool) { NotYetImplemented("ViewClipped"); }
 void TPlotvaneObject::SetTitleAlign(std::int32_t) { NotYetImplemented("TitleAlign"); }
 void TPlotvaneObject::SetFootAlign(std::int32_t) { NotYetImplemented("FootAlign"); }
 void TPlotvaneObject::Clear() { NotYetImplemented("Clear"); }
-void TPlotvaneObject::SetMarksBorderStyle(std::int32_t, const std::string&) { NotYetImplemented("SetMarksBorderStyle"); }
-void TPlotvaneObject::SetBarStyle(std::int32_t, std::int32_t, const std::string&) { NotYetImplemented("SetBarStyle"); }
-void TPlotvaneObject::SetPointStyle(std::int32_t, std::int32_t, std::int32_t) { NotYetImplemented("SetPointStyle"); }
-void TPlotvaneObject::SetViewStairs(bool) { NotYetImplemented("ViewStairs"); }
-void TPlotvaneObject::SetMultipleStyle(std::int32_t) { NotYetImplemented("SetMultipleStyle"); }
 void TPlotvaneObject::SetVAxisStyle(std::int32_t, const std::string&) { NotYetImplemented("SetVAxisStyle"); }
 void TPlotvaneObject::SetHAxisStyle(std::int32_t, const std::string&) { NotYetImplemented("SetHAxisStyle"); }
 void TPlotvaneObject::SetVGridStyle(std::int32_t, const std::string&) { NotYetImplemented("SetVGridStyle"); }
 void TPlotvaneObject::SetHGridStyle(std::int32_t, const std::string&) { NotYetImplemented("SetHGridStyle"); }
-void TPlotvaneObject::SetBorderStyle(std::int32_t, std::int32_t, const std::string&) { NotYetImplemented("SetBorderStyle"); }
-void TPlotvaneObject::SetHue(std::int32_t) { NotYetImplemented("SetHue"); }
-void TPlotvaneObject::SetGray(bool) { NotYetImplemented("SetGray"); }
-void TPlotvaneObject::SetSaturation(std::int32_t) { NotYetImplemented("SetSaturation"); }
-void TPlotvaneObject::SetBrightness(std::int32_t) { NotYetImplemented("SetBrightness"); }
-void TPlotvaneObject::SetTextOut(std::int32_t, std::int32_t, const std::string&, std::int32_t, const std::string&, std::int32_t, const std::string&, const std::string&) { NotYetImplemented("SetTextOut"); }
-bool TPlotvaneObject::SaveGifToFile(const std::string&) { NotYetImplemented("SaveGifToFile"); }
-void TPlotvaneObject::SetValueColorEach(bool) { NotYetImplemented("SetValueColorEach"); }
-void TPlotvaneObject::SetSeriesColorEach(bool) { NotYetImplemented("SetSeriesColorEach"); }
-void TPlotvaneObject::SetMarksLineStyle(std::int32_t, std::int32_t, const std::string&) { NotYetImplemented("SetMarksLineStyle"); }
 void TPlotvaneObject::SetVAxisLabelFormat(const std::string&) { NotYetImplemented("SetVAxisLabelFormat"); }
 void TPlotvaneObject::SetHAxisLabelFormat(const std::string&) { NotYetImplemented("SetHAxisLabelFormat"); }
 void TPlotvaneObject::SetSubTitle(const std::string&) { NotYetImplemented("SubTitle"); }
@@ -84,15 +59,9 @@ std::int32_t TPlotvaneObject::Height() { NotYetImplemented("Height"); }
 void TPlotvaneObject::SetHeight(std::int32_t) { NotYetImplemented("Height"); }
 void TPlotvaneObject::SetSubTitleFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetSubTitleFont"); }
 void TPlotvaneObject::SetSubFootFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetSubFootFont"); }
-void TPlotvaneObject::SaveJpgToPage(std::int32_t) { NotYetImplemented("SaveJpgToPage"); }
-void TPlotvaneObject::SaveBmpToPage() { NotYetImplemented("SaveBmpToPage"); }
-void TPlotvaneObject::SavePngToPage() { NotYetImplemented("SavePngToPage"); }
-void TPlotvaneObject::SaveGifToPage() { NotYetImplemented("SaveGifToPage"); }
 void TPlotvaneObject::SetSubTitleAlign(std::int32_t) { NotYetImplemented("SubTitleAlign"); }
 void TPlotvaneObject::SetSubFootAlign(std::int32_t) { NotYetImplemented("SubFootAlign"); }
-std::string TPlotvaneObject::VML() { NotYetImplemented("VML"); }
 void TPlotvaneObject::SetSkin(std::int32_t) { NotYetImplemented("SetSkin"); }
-void TPlotvaneObject::SetLineWidth(std::int32_t) { NotYetImplemented("LineWidth"); }
 // clang-format on
 
 }  // namespace plotvane

@@ -137,6 +137,17 @@ const RawCall kRawCalls[] = {PV_PLOTVANE_MEMBERS(PV_RAW_CALLER)};
 
 class SlotOrder : public PlotvaneObjectTest {};
 
+// Built members that store a setting and need no chart, and built members
+// that need one.
+const std::set<std::string> kNeedNoChart = {"SetHue", "SetGray", "SetSaturation", "SetBrightness",
+                                            "SetValueColorEach", "SetSeriesColorEach"};
+const std::set<std::string> kNeedChart = {
+    "AddSeries",     "AddValue",      "AddNullValue",   "SetMarksFont",    "SetMarksStyle",  "ViewMarks",
+    "ViewClipped",   "SetMarksBorderStyle", "SetMarksLineStyle", "SetBarStyle", "SetPointStyle", "ViewStairs",
+    "SetMultipleStyle", "SetBorderStyle", "LineWidth",   "SetTextOut",      "SaveJpgToFile",  "SavePngToFile",
+    "SaveGifToFile", "SaveBmpToFile", "SaveJpgToPage",  "SavePngToPage",   "SaveGifToPage",  "SaveBmpToPage",
+    "VML"};
+
 TEST_F(SlotOrder, EverySlotCallsTheMemberOfTheTable) {
   const std::set<std::string> built = {"OnStartPage", "OnEndPage", "Author", "Software", "Website", "Version"};
   for (std::size_t i = 0; i < std::size(kExpectedMembers); ++i) {
@@ -145,7 +156,13 @@ TEST_F(SlotOrder, EverySlotCallsTheMemberOfTheTable) {
     LONG longResult = -1;
     const HRESULT hr = kRawCalls[i](object_.Get(), 7 + i, variantResult.Get(), &longResult);
     const std::string description = ErrorDescription();
-    if (!built.count(name)) {
+    if (kNeedNoChart.count(name)) {
+      EXPECT_EQ(hr, S_OK) << name;
+    } else if (kNeedChart.count(name)) {
+      // Before CreateObject: a failure that names the missing chart.
+      EXPECT_TRUE(FAILED(hr)) << name;
+      EXPECT_NE(description.find("CreateObject"), std::string::npos) << name << ": " << description;
+    } else if (!built.count(name)) {
       EXPECT_EQ(hr, E_NOTIMPL) << name;
       EXPECT_EQ(description, name + " is not implemented yet") << "slot " << 7 + i;
     } else if (name == "OnStartPage") {

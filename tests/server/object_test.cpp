@@ -101,8 +101,6 @@ TEST_F(PlotvaneObject, OnStartPageKeepsTheContextAndResetsThePage) {
 TEST_F(PlotvaneObject, PendingMembersAnswerNotImplementedWithTheirName) {
   EXPECT_EQ(object_->put_Title(BStr("x").Get()), E_NOTIMPL);
   EXPECT_EQ(ErrorDescription(), "Title is not implemented yet");
-  EXPECT_EQ(object_->AddSeries(1, nullptr, nullptr), E_NOTIMPL);
-  EXPECT_EQ(ErrorDescription(), "AddSeries is not implemented yet");
   LONG width = -1;
   EXPECT_EQ(object_->get_Width(&width), E_NOTIMPL);
   EXPECT_EQ(width, 0);
