@@ -1,0 +1,122 @@
+#pragma once
+// TCustomChart: the axis panel plus four titles, a legend and four walls.
+// It places the titles and the legend before the axes are laid out and
+// answers the chart-level questions of the drawing: the background colour,
+// legend texts and symbols, and which series colours are free. TChart is
+// the same class with its properties published.
+//
+// The operations below take the names and signatures of the axis panel's
+// virtual slots (DrawTitlesAndLegend, GetBackgroundColor, PaintLegendSymbol,
+// GetLegendText, IsFreeSeriesColor, LegendSymbolPen), so the drawing
+// sequence reaches them through the panel. They are written without the
+// override marker on purpose: the panel's slots for the titles and legend
+// come with the full drawing sequence, and a marker on some members only
+// would be reported as inconsistent.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/axis_panel.h"
+#include "engine/chart_legend.h"
+#include "engine/chart_titles.h"
+#include "engine/chart_walls.h"
+
+namespace plotvane {
+
+class TCustomChart;
+
+using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
+using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
+using TOnGetLegendText =
+    std::function<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle, int Index, std::string& LegendText)>;
+
+class TCustomChart : public TCustomAxisPanel {
+ public:
+  explicit TCustomChart(TComponent* Owner = nullptr);
+  // Repainting off, then the parts, then the axis panel.
+  ~TCustomChart();
+
+  // ---- parts ----
+  TChartTitle& Foot() const { return *foot_; }
+  void SetFoot(const TChartTitle& Value) { foot_->Assign(Value); }
+  TChartLegend& Legend() const { return *legend_; }
+  void SetLegend(const TChartLegend& Value) { legend_->Assign(Value); }
+  TMouseButton ScrollMouseButton() const { return scrollMouseButton_; }
+  void SetScrollMouseButton(TMouseButton Value) { scrollMouseButton_ = Value; }
+  TChartTitle& SubFoot() const { return *subFoot_; }
+  void SetSubFoot(const TChartTitle& Value) { subFoot_->Assign(Value); }
+  TChartTitle& SubTitle() const { return *subTitle_; }
+  void SetSubTitle(const TChartTitle& Value) { subTitle_->Assign(Value); }
+  TChartTitle& Title() const { return *title_; }
+  void SetTitle(const TChartTitle& Value) { title_->Assign(Value); }
+  TChartWalls& Walls() const { return *walls_; }
+  TChartBackWall& BackWall() const { return walls_->Back(); }
+  void SetBackWall(const TChartWall& Value) { walls_->SetBack(Value); }
+  TChartWall& BottomWall() const { return walls_->Bottom(); }
+  void SetBottomWall(const TChartWall& Value) { walls_->SetBottom(Value); }
+  TChartWall& LeftWall() const { return walls_->Left(); }
+  void SetLeftWall(const TChartWall& Value) { walls_->SetLeft(Value); }
+  TChartRightWall& RightWall() const { return walls_->Right(); }
+  void SetRightWall(const TChartWall& Value) { walls_->SetRight(Value); }
+  // The back wall's pen.
+  TChartPen* Frame() const { return &walls_->Back().Pen(); }
+  void SetFrame(const TChartPen& Value) { walls_->Back().Pen().Assign(Value); }
+  // The number of the palette applied last; 0 at creation.
+  int ColorPaletteIndex() const { return colorPaletteIndex_; }
+  void SetColorPaletteIndex(int Value) { colorPaletteIndex_ = Value; }
+
+  // ---- events ----
+  TOnGetLegendPos OnGetLegendPos;
+  TOnGetLegendRect OnGetLegendRect;
+  TOnGetLegendText OnGetLegendText;
+
+  // ---- the panel's slots ----
+  // The back wall's colour; the panel colour behind a transparent back wall.
+  TColor GetBackgroundColor() const;
+  // First pass (BeforeSeries): the titles and the legend that take room,
+  // in the order that decides who sits outside whom. Second pass: what is
+  // placed by the user. Both drawn flat, also in a rotated view.
+  void DrawTitlesAndLegend(bool BeforeSeries);
+  // A symbol with the legend symbol's gradient when it is visible, else
+  // the panel's plain symbol.
+  void PaintLegendSymbol(const TRect& Rect);
+  // The text of a point in the legend that governs the series.
+  std::string GetLegendText(TChartSeries& Series, int ValueIndex) const;
+  // False when another series shows Colour, or (CheckBackground) Colour
+  // is the panel's or the back wall's colour.
+  bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const;
+  // The pen the legend outlines its symbols with while it draws them.
+  const TChartPen* LegendSymbolPen() const { return legend_->CurrentSymbolPen(); }
+
+  // ---- operations ----
+  // The legend's item text, then OnGetLegendText.
+  void LegendItemText(TCustomChartLegend& Legend, int Index, std::string& Text);
+  TChartSeries* FirstActiveSeries() const;
+  // No active series, or an active series with axes.
+  bool ChartUsesAxes() const;
+  // The titles whose CustomPosition equals CustomPosition, in order
+  // Title, SubTitle, Foot, SubFoot.
+  void DrawTitles(bool CustomPosition);
+
+  // From another chart: palette number, foot, legend, mouse button, sub
+  // foot, sub title, title and walls; then the axis panel.
+  void Assign(const TPersistent& Source);
+
+ private:
+  std::unique_ptr<TChartTitle> title_;
+  TMouseButton scrollMouseButton_ = mbRight;
+  std::unique_ptr<TChartTitle> subTitle_;
+  std::unique_ptr<TChartFootTitle> foot_;
+  std::unique_ptr<TChartFootTitle> subFoot_;
+  std::unique_ptr<TChartWalls> walls_;
+  std::unique_ptr<TChartLegend> legend_;
+  int colorPaletteIndex_ = 0;
+};
+
+class TChart : public TCustomChart {
+ public:
+  using TCustomChart::TCustomChart;
+};
+
+}  // namespace plotvane
