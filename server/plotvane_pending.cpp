@@ -29,7 +29,6 @@ void TPlotvaneObject::SetFrameStyle(std::int32_t, const std::string&) { NotYetIm
 void TPlotvaneObject::SetMarksFont(std::int32_t, const std::string&, std::int32_t, const std::string&, const std::string&) { NotYetImplemented("SetMarksFont"); }
 void TPlotvaneObject::SetHTextFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetHTextFont"); }
 void TPlotvaneObject::SetVTextFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetVTextFont"); }
-void TPlotvaneObject::Close() { NotYetImplemented("Close"); }
 void TPlotvaneObject::SetVWallColor(const std::string&) { NotYetImplemented("SetVWallColor"); }
 void TPlotvaneObject::SetHWallColor(const std::string&) { NotYetImplemented("SetHWallColor"); }
 bool TPlotvaneObject::SaveBmpToFile(const std::string&) { NotYetImplemented("SaveBmpToFile"); }
@@ -49,7 +48,6 @@ void TPlotvaneObject::SetViewMarks(bool) { NotYetImplemented("ViewMarks"); }
 void TPlotvaneObject::SetViewClipped(bool) { NotYetImplemented("ViewClipped"); }
 void TPlotvaneObject::SetTitleAlign(std::int32_t) { NotYetImplemented("TitleAlign"); }
 void TPlotvaneObject::SetFootAlign(std::int32_t) { NotYetImplemented("FootAlign"); }
-void TPlotvaneObject::Clear() { NotYetImplemented("Clear"); }
 void TPlotvaneObject::SetMarksBorderStyle(std::int32_t, const std::string&) { NotYetImplemented("SetMarksBorderStyle"); }
 void TPlotvaneObject::SetBarStyle(std::int32_t, std::int32_t, const std::string&) { NotYetImplemented("SetBarStyle"); }
 void TPlotvaneObject::SetPointStyle(std::int32_t, std::int32_t, std::int32_t) { NotYetImplemented("SetPointStyle"); }
@@ -77,11 +75,6 @@ void TPlotvaneObject::SetVAxisLabelAngle(std::int32_t) { NotYetImplemented("SetV
 void TPlotvaneObject::SetHAxisLabelAngle(std::int32_t) { NotYetImplemented("SetHAxisLabelAngle"); }
 void TPlotvaneObject::SetVAxisIncrement(double) { NotYetImplemented("SetVAxisIncrement"); }
 void TPlotvaneObject::SetHAxisIncrement(double) { NotYetImplemented("SetHAxisIncrement"); }
-void TPlotvaneObject::CreateObject() { NotYetImplemented("CreateObject"); }
-std::int32_t TPlotvaneObject::Width() { NotYetImplemented("Width"); }
-void TPlotvaneObject::SetWidth(std::int32_t) { NotYetImplemented("Width"); }
-std::int32_t TPlotvaneObject::Height() { NotYetImplemented("Height"); }
-void TPlotvaneObject::SetHeight(std::int32_t) { NotYetImplemented("Height"); }
 void TPlotvaneObject::SetSubTitleFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetSubTitleFont"); }
 void TPlotvaneObject::SetSubFootFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetSubFootFont"); }
 void TPlotvaneObject::SaveJpgToPage(std::int32_t) { NotYetImplemented("SaveJpgToPage"); }
