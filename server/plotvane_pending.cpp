@@ -25,7 +25,6 @@ void TPlotvaneObject::SetGradientColor(std::int32_t, const std::string&, const s
 void TPlotvaneObject::SetFrameStyle(std::int32_t, const std::string&) { NotYetImplemented("SetFrameStyle"); }
 void TPlotvaneObject::SetHTextFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetHTextFont"); }
 void TPlotvaneObject::SetVTextFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetVTextFont"); }
-void TPlotvaneObject::Close() { NotYetImplemented("Close"); }
 void TPlotvaneObject::SetVWallColor(const std::string&) { NotYetImplemented("SetVWallColor"); }
 void TPlotvaneObject::SetHWallColor(const std::string&) { NotYetImplemented("SetHWallColor"); }
 void TPlotvaneObject::SetHLabelStyle(std::int32_t, bool) { NotYetImplemented("SetHLabelStyle"); }
@@ -39,7 +38,6 @@ void TPlotvaneObject::SetLegendStyle(std::int32_t) { NotYetImplemented("LegendSt
 void TPlotvaneObject::SetViewAxis(bool) { NotYetImplemented("ViewAxis"); }
 void TPlotvaneObject::SetTitleAlign(std::int32_t) { NotYetImplemented("TitleAlign"); }
 void TPlotvaneObject::SetFootAlign(std::int32_t) { NotYetImplemented("FootAlign"); }
-void TPlotvaneObject::Clear() { NotYetImplemented("Clear"); }
 void TPlotvaneObject::SetVAxisStyle(std::int32_t, const std::string&) { NotYetImplemented("SetVAxisStyle"); }
 void TPlotvaneObject::SetHAxisStyle(std::int32_t, const std::string&) { NotYetImplemented("SetHAxisStyle"); }
 void TPlotvaneObject::SetVGridStyle(std::int32_t, const std::string&) { NotYetImplemented("SetVGridStyle"); }
@@ -52,11 +50,6 @@ void TPlotvaneObject::SetVAxisLabelAngle(std::int32_t) { NotYetImplemented("SetV
 void TPlotvaneObject::SetHAxisLabelAngle(std::int32_t) { NotYetImplemented("SetHAxisLabelAngle"); }
 void TPlotvaneObject::SetVAxisIncrement(double) { NotYetImplemented("SetVAxisIncrement"); }
 void TPlotvaneObject::SetHAxisIncrement(double) { NotYetImplemented("SetHAxisIncrement"); }
-void TPlotvaneObject::CreateObject() { NotYetImplemented("CreateObject"); }
-std::int32_t TPlotvaneObject::Width() { NotYetImplemented("Width"); }
-void TPlotvaneObject::SetWidth(std::int32_t) { NotYetImplemented("Width"); }
-std::int32_t TPlotvaneObject::Height() { NotYetImplemented("Height"); }
-void TPlotvaneObject::SetHeight(std::int32_t) { NotYetImplemented("Height"); }
 void TPlotvaneObject::SetSubTitleFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetSubTitleFont"); }
 void TPlotvaneObject::SetSubFootFont(std::int32_t, const std::string&, std::int32_t, const std::string&) { NotYetImplemented("SetSubFootFont"); }
 void TPlotvaneObject::SetSubTitleAlign(std::int32_t) { NotYetImplemented("SubTitleAlign"); }

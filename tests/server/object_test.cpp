@@ -102,7 +102,8 @@ TEST_F(PlotvaneObject, PendingMembersAnswerNotImplementedWithTheirName) {
   EXPECT_EQ(object_->put_Title(BStr("x").Get()), E_NOTIMPL);
   EXPECT_EQ(ErrorDescription(), "Title is not implemented yet");
   LONG width = -1;
-  EXPECT_EQ(object_->get_Width(&width), E_NOTIMPL);
+  EXPECT_EQ(object_->get_Width(&width), E_UNEXPECTED);
+  EXPECT_EQ(ErrorDescription(), "There is no chart: call CreateObject first");
   EXPECT_EQ(width, 0);
 }
 
