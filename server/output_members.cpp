@@ -59,7 +59,7 @@ std::string TPlotvaneObject::VML() {
   TChart& chart = RequireChart();
   if (TChartAxis* left = chart.LeftAxis()) left->SetAxisValuesFormat(left->AxisValuesFormat() + " ");
   chart.SetView3D(false);
-  chart.Walls().SetView3D(false);
+  chart.SetView3DWalls(false);
   return VmlElementsText(chart);
 }
 

@@ -219,12 +219,14 @@ int RunCommand(const std::string& command, std::string& output) {
 TEST_F(OutputMembers, VmlIsWellFormedAndEachCallAddsABlankToTheLeftLabels) {
   TChart& chart = Impl().RequireChart();
   chart.SetView3D(true);
+  chart.SetView3DWalls(true);
   com::Variant first;
   ASSERT_EQ(object_->get_VML(first.Get()), S_OK) << ErrorDescription();
   ASSERT_EQ(first->vt, com::VT_BSTR);
   const std::string text = com::BstrToUtf8(first->bstrVal);
   EXPECT_FALSE(text.empty());
   EXPECT_FALSE(chart.View3D());
+  EXPECT_FALSE(chart.View3DWalls());
 
   std::string out;
   ASSERT_EQ(RunCommand("command -v xmllint", out), 0) << "xmllint is missing: scripts/install-deps.sh installs libxml2-utils";
@@ -234,9 +236,7 @@ TEST_F(OutputMembers, VmlIsWellFormedAndEachCallAddsABlankToTheLeftLabels) {
 
   com::Variant second;
   ASSERT_EQ(object_->get_VML(second.Get()), S_OK);
-  // The axes and the walls switch come with the full axis panel.
-  if (!chart.LeftAxis()) GTEST_SKIP() << "the chart has no axes yet";
-  EXPECT_FALSE(chart.Walls().View3D());
+  ASSERT_NE(chart.LeftAxis(), nullptr);
   const std::string format = chart.LeftAxis()->AxisValuesFormat();
   ASSERT_GE(format.size(), 2u);
   EXPECT_EQ(format.substr(format.size() - 2), "  ");
