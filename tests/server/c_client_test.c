@@ -407,7 +407,7 @@ static void LateBound(IDispatch* object) {
 
   /* AddValue(ValueNum, ValueName, ValueColor): three conventional variants,
    * last argument first. The decimal converts to the Double parameter, so the
-   * call reaches the member, which answers that it is not there yet. */
+   * call reaches the member, which answers that there is no chart yet. */
   VARIANT args[3];
   for (int i = 0; i < 3; ++i) VariantInit(&args[i]);
   args[0].vt = VT_BSTR;
@@ -424,8 +424,8 @@ static void LateBound(IDispatch* object) {
   UINT argErr = 99;
   CHECK(object->lpVtbl->Invoke(object, addValue, &IID_NULL_, 0, DISPATCH_METHOD, &params, NULL, &excep, &argErr) ==
         DISP_E_EXCEPTION);
-  CHECK(excep.scode == E_NOTIMPL);
-  CHECK(SameText(excep.bstrDescription, "AddValue is not implemented yet"));
+  CHECK(excep.scode == E_UNEXPECTED);
+  CHECK(SameText(excep.bstrDescription, "There is no chart: call CreateObject first"));
   CHECK(SameText(excep.bstrSource, "Plotvane.PlotvaneObject"));
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrDescription);
@@ -504,8 +504,8 @@ static void EarlyBound(IPlotvaneObject* object) {
   BSTR title = SysAllocString(u"Sales");
   CHECK(object->lpVtbl->put_Title(object, title) == E_NOTIMPL);
   CheckErrorInfo("Title is not implemented yet");
-  CHECK(object->lpVtbl->AddValue(object, 1.5, title, title) == E_NOTIMPL);
-  CheckErrorInfo("AddValue is not implemented yet");
+  CHECK(object->lpVtbl->AddValue(object, 1.5, title, title) == E_UNEXPECTED);
+  CheckErrorInfo("There is no chart: call CreateObject first");
   CHECK(object->lpVtbl->SetTitleFont(object, 12, title, 1, title) == E_NOTIMPL);
   CheckErrorInfo("SetTitleFont is not implemented yet");
   SysFreeString(title);

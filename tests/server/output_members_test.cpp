@@ -197,12 +197,17 @@ TEST_F(OutputMembers, FailuresAnswerFalseOrAreSwallowed) {
   ASSERT_EQ(object_->OnEndPage(), S_OK);
   EXPECT_EQ(object_->SaveJpgToPage(50), S_OK);
   EXPECT_EQ(context->Recording()->BinaryWriteCount(), 0);
-  // Without a chart every output member fails.
+  // Without a chart the file and VML members fail; a page member still
+  // answers S_OK and writes nothing.
   ASSERT_EQ(object_->Close(), S_OK);
   com::Variant none;
   EXPECT_TRUE(com::FAILED(object_->get_SavePngToFile(BStr(Path("x.png").c_str()).Get(), none.Get())));
-  EXPECT_TRUE(com::FAILED(object_->SaveGifToPage()));
   EXPECT_TRUE(com::FAILED(object_->get_VML(none.Get())));
+  const auto later = asp::RecordingScriptingContext::Create();
+  ASSERT_EQ(object_->OnStartPage(later.Get()), S_OK);
+  EXPECT_EQ(object_->SaveGifToPage(), S_OK);
+  EXPECT_EQ(later->Recording()->BinaryWriteCount(), 0);
+  EXPECT_EQ(later->Recording()->ContentType(), "text/html");
   EXPECT_FALSE(std::filesystem::exists(Path("x.png")));
 }
 
