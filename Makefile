@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
 
-.PHONY: deps build test asan-build test-asan fuzz-smoke demo bench clean
+.PHONY: deps build test asan-build test-asan fuzz-smoke demo bench stress clean
 
 deps:
 	@scripts/install-deps.sh
@@ -39,6 +39,13 @@ demo: build
 
 bench: build
 	$(BUILD)/bench/pv_bench
+
+# The eight-thread text stress test, long and often: STRESS_RUNS runs of
+# 8 x STRESS_PICTURES pictures each.
+STRESS_RUNS ?= 100
+STRESS_PICTURES ?= 1500
+stress: build
+	scripts/text-stress.sh $(BUILD) $(STRESS_RUNS) $(STRESS_PICTURES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) out

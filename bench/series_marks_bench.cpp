@@ -55,32 +55,23 @@ BENCHMARK(BM_MarksPushApartWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 void BM_MarksPushApartIndexed(benchmark::State& state) { PushApart(state, true); }
 BENCHMARK(BM_MarksPushApartIndexed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A chart whose two axes map values linearly over its rectangle.
-struct TBenchAxis {
-  bool horizontal;
-};
-
+// A chart whose bottom axis runs over the points and left axis 0..1000;
+// it draws only the marks.
 class TBenchMarksChart : public TCustomAxisPanel {
  public:
   explicit TBenchMarksChart(int Points) : points_(Points) {
     SetBounds(0, 0, 1280, 960);
     SetView3D(false);
   }
-  TChartAxis* BottomAxis() const override { return Axis(bottom_); }
-  TChartAxis* LeftAxis() const override { return Axis(left_); }
-  bool AxisIsHorizontal(const TChartAxis& Axis) const override { return Of(Axis).horizontal; }
-  int AxisValueToPixel(const TChartAxis& Axis, double Value) const override {
-    const TRect& r = ChartRect();
-    if (Of(Axis).horizontal) return r.Left + static_cast<int>(Value * (r.Right - r.Left) / points_);
-    return r.Bottom - static_cast<int>(Value * (r.Bottom - r.Top) / 1000);
-  }
-  double AxisPixelToValue(const TChartAxis& Axis, int Pixel) const override {
-    const TRect& r = ChartRect();
-    if (Of(Axis).horizontal) return static_cast<double>(Pixel - r.Left) * points_ / (r.Right - r.Left);
-    return static_cast<double>(r.Bottom - Pixel) * 1000 / (r.Bottom - r.Top);
-  }
   void DrawContents(const TRect& Bounds) override {
-    (void)Bounds;
+    SetChartRect(Bounds);
+    RecalcChartRect();
+    BottomAxis()->SetMinMax(0, points_);
+    LeftAxis()->SetMinMax(0, 1000);
+    for (TChartAxis* axis : {BottomAxis(), LeftAxis()}) {
+      axis->ApplyAutoRange();
+      axis->RecalcPositions();
+    }
     for (TChartSeries* s : SeriesList()) {
       s->CalcVisibleRange();
       s->DrawAllMarks();
@@ -88,11 +79,6 @@ class TBenchMarksChart : public TCustomAxisPanel {
   }
 
  private:
-  static TChartAxis* Axis(const TBenchAxis& a) {
-    return reinterpret_cast<TChartAxis*>(const_cast<TBenchAxis*>(&a));
-  }
-  static const TBenchAxis& Of(const TChartAxis& a) { return *reinterpret_cast<const TBenchAxis*>(&a); }
-  TBenchAxis bottom_{true}, left_{false};
   int points_;
 };
 

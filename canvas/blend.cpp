@@ -1,6 +1,8 @@
 #include "canvas/blend.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "canvas/canvas_contract.h"
@@ -44,8 +46,7 @@ void TDezBlend::CaptureRect(const TRect& Rect) {
   captured_.reset();
   if (!hasArea_) return;
   dc->Flush();
-  captured_ = std::make_unique<TBitmap>(a.Right - a.Left, a.Bottom - a.Top);
-  TBitmap::CopyBlock(*captured_, 0, 0, dc->Target(), a);
+  captured_ = std::make_unique<TBitmap>(dc->Target(), a);
 }
 
 void TDezBlend::BlendBack(int Transparency) {
@@ -80,6 +81,68 @@ BlendWindow Window(const TBitmap& source, const TBitmap& dest, TPoint position) 
   return w;
 }
 
+// The blends run over the rows as flat bytes (blue, green, red, unused)
+// in blocks of a fixed size, which the compiler turns into vector code; the
+// unused byte of every pixel keeps its value. A short tail runs the same
+// arithmetic one byte at a time.
+constexpr int kBlockPixels = 16;
+constexpr int kBlockBytes = kBlockPixels * 4;
+
+// (s * a + d * (255 - a) + 127) / 255 per byte, a per lane; exact in 16
+// bits: v / 255 == (v + 1 + (v >> 8)) >> 8 for every v up to 65152.
+inline std::uint8_t MixConstant(unsigned s, unsigned d, unsigned a, unsigned k) {
+  const std::uint16_t v = static_cast<std::uint16_t>(s * a + d * k + 127);
+  return static_cast<std::uint8_t>((v + 1 + (v >> 8)) >> 8);
+}
+
+// Per-lane weights repeated over one block.
+struct BlockWeights {
+  alignas(16) std::uint8_t a[kBlockBytes];
+  alignas(16) std::uint8_t k[kBlockBytes];
+  BlockWeights(const std::uint8_t (&lanesA)[4], const std::uint8_t (&lanesK)[4]) {
+    for (int i = 0; i < kBlockBytes; ++i) {
+      a[i] = lanesA[i & 3];
+      k[i] = lanesK[i & 3];
+    }
+  }
+};
+
+void BlendBlockConstant(const std::uint8_t* __restrict s, std::uint8_t* __restrict d,
+                        const BlockWeights& __restrict w) {
+  for (int i = 0; i < kBlockBytes; ++i) d[i] = MixConstant(s[i], d[i], w.a[i], w.k[i]);
+}
+
+void BlendRowConstant(const std::uint8_t* s, std::uint8_t* d, int pixels, const BlockWeights& w) {
+  int x = 0;
+  for (; x + kBlockPixels <= pixels; x += kBlockPixels) BlendBlockConstant(s + x * 4, d + x * 4, w);
+  for (int i = x * 4; i < pixels * 4; ++i) d[i] = MixConstant(s[i], d[i], w.a[i & 3], w.k[i & 3]);
+}
+
+// d + (s - d) * m / 100, the quotient truncated towards zero as integer
+// division does; (s - d) * m stays within 16 bits.
+inline std::uint8_t MixPercent(int s, int d, int m) {
+  const std::int16_t t = static_cast<std::int16_t>((s - d) * m);
+  return static_cast<std::uint8_t>(d + t / 100);
+}
+
+void BlendBlockPercent(const std::uint8_t* __restrict s, std::uint8_t* __restrict d,
+                       const BlockWeights& __restrict w) {
+  for (int i = 0; i < kBlockBytes; ++i) d[i] = MixPercent(s[i], d[i], w.a[i]);
+}
+
+void BlendRowPercent(const std::uint8_t* s, std::uint8_t* d, int pixels, const BlockWeights& w) {
+  // A pure white destination pixel first has its red set to 254.
+  for (int x = 0; x < pixels; ++x) {
+    std::uint32_t p;
+    std::memcpy(&p, d + x * 4, 4);
+    p -= ((p & 0xFFFFFFu) == 0xFFFFFFu) ? 0x10000u : 0u;
+    std::memcpy(d + x * 4, &p, 4);
+  }
+  int x = 0;
+  for (; x + kBlockPixels <= pixels; x += kBlockPixels) BlendBlockPercent(s + x * 4, d + x * 4, w);
+  for (int i = x * 4; i < pixels * 4; ++i) d[i] = MixPercent(s[i], d[i], w.a[i & 3]);
+}
+
 }  // namespace
 
 void BlendBitmaps(const TBitmap& Source, TBitmap& Dest, TPoint Position, double Percent) {
@@ -89,33 +152,23 @@ void BlendBitmaps(const TBitmap& Source, TBitmap& Dest, TPoint Position, double 
   }
   const BlendWindow w = Window(Source, Dest, Position);
   if (w.W <= 0 || w.H <= 0) return;
-  const int alpha = std::clamp(255 - Round(2.55 * Percent), 0, 255);
-  const int keep = 255 - alpha;
+  const auto alpha = static_cast<std::uint8_t>(std::clamp(255 - Round(2.55 * Percent), 0, 255));
+  const auto keep = static_cast<std::uint8_t>(255 - alpha);
+  const BlockWeights weights({alpha, alpha, alpha, 0}, {keep, keep, keep, 255});
   for (int y = 0; y < w.H; ++y) {
-    const TBitmapPixel* s = Source.ScanLine(y);
-    TBitmapPixel* d = Dest.ScanLine(w.Y + y) + w.X;
-    for (int x = 0; x < w.W; ++x) {
-      d[x].B = static_cast<std::uint8_t>((s[x].B * alpha + d[x].B * keep + 127) / 255);
-      d[x].G = static_cast<std::uint8_t>((s[x].G * alpha + d[x].G * keep + 127) / 255);
-      d[x].R = static_cast<std::uint8_t>((s[x].R * alpha + d[x].R * keep + 127) / 255);
-    }
+    BlendRowConstant(reinterpret_cast<const std::uint8_t*>(Source.ScanLine(y)),
+                     reinterpret_cast<std::uint8_t*>(Dest.ScanLine(w.Y + y) + w.X), w.W, weights);
   }
 }
 
 void BlendBitmapsPerPixel(const TBitmap& Source, TBitmap& Dest, TPoint Position, double Percent) {
   const BlendWindow w = Window(Source, Dest, Position);
   if (w.W <= 0 || w.H <= 0) return;
-  const int m = std::clamp(100 - Round(Percent), 0, 100);
-  auto mix = [m](int d, int s) { return static_cast<std::uint8_t>(d + (s - d) * m / 100); };
+  const auto m = static_cast<std::uint8_t>(std::clamp(100 - Round(Percent), 0, 100));
+  const BlockWeights weights({m, m, m, 0}, {0, 0, 0, 0});
   for (int y = 0; y < w.H; ++y) {
-    const TBitmapPixel* s = Source.ScanLine(y);
-    TBitmapPixel* d = Dest.ScanLine(w.Y + y) + w.X;
-    for (int x = 0; x < w.W; ++x) {
-      if (d[x].R == 255 && d[x].G == 255 && d[x].B == 255) d[x].R = 254;
-      d[x].B = mix(d[x].B, s[x].B);
-      d[x].G = mix(d[x].G, s[x].G);
-      d[x].R = mix(d[x].R, s[x].R);
-    }
+    BlendRowPercent(reinterpret_cast<const std::uint8_t*>(Source.ScanLine(y)),
+                    reinterpret_cast<std::uint8_t*>(Dest.ScanLine(w.Y + y) + w.X), w.W, weights);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "canvas/canvas_unit.h"
 #include "canvas/colors.h"
@@ -243,10 +244,20 @@ void TDezCanvas3D::FillGradientBands(const TRect& R, TColor First, TColor Second
   std::int64_t b = 0;
   std::int64_t runStart = 0;
   TColor runColor = GradientStepColor(First, Second, 0, n, Balance);
+  // Bands across the picture are narrow columns: on a device with one
+  // changing brush colour they go in as one row of colours copied down the
+  // visible rows, the same pixels in whole-row copies.
+  gdi::DeviceContext* dc = bandDC_ ? bandDC_ : GetHandle();
+  const TRect v = vertical || !CanvasHasDCBrushColor() ? TRect{} : VisiblePart(R);
+  std::vector<TColor> row;
+  if (dc && !IsEmpty(v)) row.resize(static_cast<std::size_t>(v.Right - v.Left));
   auto paint = [&](std::int64_t from, std::int64_t to, TColor color) {
     if (to <= from) return;
     if (vertical) {
       FillBand(TRect{R.Left, SatAdd(R.Bottom, -to), R.Right, SatAdd(R.Bottom, -from)}, color);
+    } else if (!row.empty()) {
+      const int l = std::max(SatAdd(R.Right, -to), v.Left), r = std::min(SatAdd(R.Right, -from), v.Right);
+      if (l < r) std::fill(row.begin() + (l - v.Left), row.begin() + (r - v.Left), color);
     } else {
       FillBand(TRect{SatAdd(R.Right, -to), R.Top, SatAdd(R.Right, -from), R.Bottom}, color);
     }
@@ -262,6 +273,8 @@ void TDezCanvas3D::FillGradientBands(const TRect& R, TColor First, TColor Second
     b = d;
   }
   paint(runStart, b, runColor);
+  // The bands cover every column of the rectangle, so the row is whole.
+  if (!row.empty()) dc->FillRowPattern(v, row.data());
 }
 
 void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Second, int Balance) {

@@ -1,9 +1,10 @@
 #pragma once
 // The engine unit: value lists, the series base with its marks and
-// pointer, and the axis panel the series join; calculated series
-// (functions), data sources and series groups; the shared series routines;
-// the unit's start-up and shut-down.
+// pointer, the axes and the axis panel that owns series and axes and draws
+// the chart; calculated series (functions), data sources and series groups;
+// the shared series routines; the unit's start-up and shut-down.
 
+#include "engine/axis.h"
 #include "engine/axis_panel.h"
 #include "engine/chart_element.h"
 #include "engine/dez_function.h"

@@ -1,9 +1,9 @@
 #pragma once
 // What an axis asks of the panel that owns it: the axes list, the series on
 // the axis and their ranges, labels and widths, the chart's label events and
-// the wall sizes. The axis panel fills these by overriding them; until then
-// every answer here is neutral (no series, no events, no walls), so an axis
-// on a bare panel draws as an axis with no data.
+// the wall sizes. The axis panel (TCustomAxisPanel) is these hooks; the
+// answers here are the neutral ones (no series, no events, no walls) for an
+// axis on a panel without series, so that it draws as an axis with no data.
 
 #include <string>
 
@@ -20,7 +20,7 @@ enum TAxisLabelStyle : int { talAuto, talNone, talValue, talMark, talText };
 // Taken from the canvas's platform flag (0x3FFFFFF, or 0x7FFF without it).
 inline int EngineMaxDrawCoordinate() { return LargestDrawingCoordinate(CanvasPlatformFlag()); }
 
-// The six axes every chart has, by their place in the axes list.
+// The six axes every chart has, by role.
 enum TStandardAxis : int { saLeft, saTop, saRight, saBottom, saDepth, saDepthTop };
 
 class TAxisPanelHooks {
@@ -46,10 +46,10 @@ class TAxisPanelHooks {
   }
 
   // ---- series on the axis ----
-  // The largest or smallest value of the active series on the axis (0 with
-  // none).
-  virtual double CalcSeriesMinMax(const TChartAxis& Axis, bool Largest, bool Horizontal) const {
-    (void)Axis, (void)Largest, (void)Horizontal;
+  // The automatic range end of the axis: the smallest (IsMinimum) or
+  // largest value of the series on it (0 with none).
+  virtual double CalcSeriesMinMax(const TChartAxis& Axis, bool IsMinimum, bool IsHorizontal) const {
+    (void)Axis, (void)IsMinimum, (void)IsHorizontal;
     return 0;
   }
   // The date-time flag of the value list that the first active series on
@@ -88,9 +88,10 @@ class TAxisPanelHooks {
     (void)Axis, (void)Style, (void)Index, (void)Value, (void)Text;
     return false;
   }
-  // The title of the active series at a depth slot, as the legend writes it.
-  virtual std::string LegendSeriesTitle(int Index) const {
-    (void)Index;
+  // The title of the Index-th series shown in the legend (only active ones
+  // counted when OnlyActive), as the legend writes it.
+  virtual std::string LegendSeriesTitle(int Index, bool OnlyActive) const {
+    (void)Index, (void)OnlyActive;
     return {};
   }
   // Widest mark text and widest point label of the active series.

@@ -269,7 +269,7 @@ void TChartAxis::DrawDepthTitles() {
     const int pos = ValueToPixelY(curMaximum_ - i - 0.5);
     if (!tickOnLabelsOnly_) AddTick(pos);
     if (Labels()) {
-      std::string text = hooks_->LegendSeriesTitle(i);
+      std::string text = hooks_->LegendSeriesTitle(i, true);
       if (hooks_->HasGetAxisLabel()) hooks_->GetAxisLabel(*this, nullptr, i, text);
       PlaceLabel(pos, text, nullptr);
     }

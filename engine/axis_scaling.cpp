@@ -25,8 +25,8 @@ void TChartAxis::SetMinMax(double AMin, double AMax) {
 }
 
 void TChartAxis::ApplyAutoRange() {
-  if (automatic_ || automaticMaximum_) maximum_ = hooks_->CalcSeriesMinMax(*this, true, horizontal_);
-  if (automatic_ || automaticMinimum_) minimum_ = hooks_->CalcSeriesMinMax(*this, false, horizontal_);
+  if (automatic_ || automaticMaximum_) maximum_ = hooks_->CalcSeriesMinMax(*this, false, horizontal_);
+  if (automatic_ || automaticMinimum_) minimum_ = hooks_->CalcSeriesMinMax(*this, true, horizontal_);
   curMaximum_ = maximum_;
   curMinimum_ = minimum_;
   RecalcRange();
@@ -100,9 +100,9 @@ void TChartAxis::WidenForMargins(const TRect& Margins) {
 void TChartAxis::ShiftRange(double Offset, bool CheckLimits) {
   if (CheckLimits) {
     if (Offset > 0) {
-      if (!(hooks_->CalcSeriesMinMax(*this, true, horizontal_) > maximum_)) return;
+      if (!(hooks_->CalcSeriesMinMax(*this, false, horizontal_) > maximum_)) return;
     } else if (Offset < 0) {
-      if (!(hooks_->CalcSeriesMinMax(*this, false, horizontal_) < minimum_)) return;
+      if (!(hooks_->CalcSeriesMinMax(*this, true, horizontal_) < minimum_)) return;
     } else {
       return;
     }

@@ -8,6 +8,7 @@
 // destructor runs the closing step instead and drops any error of its own:
 // the first error is the one reported.
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -93,6 +94,38 @@ class TBlendSection {
   TDezCanvas* canvas_;
   std::unique_ptr<TDezBlend> blend_;
   bool open_;
+};
+
+// For a whole drawing: when the scope is left by an exception, a clip the
+// drawing still holds (Clipped set) is removed, rotation sections left open
+// since the guard began are closed and the canvas goes back to its default
+// pen, brush and font, so that the next drawing starts clean. On the normal
+// path it does nothing.
+class TDrawingRestore {
+ public:
+  TDrawingRestore(TCanvas3D& Canvas, bool& Clipped)
+      : canvas_(Canvas), clipped_(Clipped), noRotation_(Canvas.NoRotationDepth()),
+        exceptions_(std::uncaught_exceptions()) {}
+  ~TDrawingRestore() {
+    if (std::uncaught_exceptions() == exceptions_) return;
+    try {
+      if (clipped_) {
+        clipped_ = false;
+        canvas_.RemoveClip();
+      }
+      while (canvas_.NoRotationDepth() > noRotation_) canvas_.EndNoRotation();
+      canvas_.ResetToDefaults();
+    } catch (...) {
+    }
+  }
+  TDrawingRestore(const TDrawingRestore&) = delete;
+  TDrawingRestore& operator=(const TDrawingRestore&) = delete;
+
+ private:
+  TCanvas3D& canvas_;
+  bool& clipped_;
+  int noRotation_;
+  int exceptions_;
 };
 
 }  // namespace plotvane

@@ -259,15 +259,13 @@ void TChartSeries::RefreshSeries() {
 
 bool TChartSeries::UsesAxis(const TChartAxis& Axis) const {
   if (!HasAxes()) return false;
-  const TCustomAxisPanel* chart = ParentChart();
-  if (chart && chart->AxisIsHorizontal(Axis)) return horizAxis_ == aBothHorizAxis || &Axis == horizAxisObject_;
+  if (Axis.Horizontal()) return horizAxis_ == aBothHorizAxis || &Axis == horizAxisObject_;
   return vertAxis_ == aBothVertAxis || &Axis == vertAxisObject_;
 }
 
 TChartValueList* TChartSeries::AxisValueList(const TChartAxis& Axis) const {
   if (!UsesAxis(Axis)) return nullptr;
-  const TCustomAxisPanel* chart = ParentChart();
-  return chart && chart->AxisIsHorizontal(Axis) ? xValues_ : yValues_;
+  return Axis.Horizontal() ? xValues_ : yValues_;
 }
 
 void TChartSeries::ResolveAxes() {

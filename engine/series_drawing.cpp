@@ -33,7 +33,7 @@ void TChartSeries::CalcVisibleRange() {
     return;
   }
   const TRect& r = chart->ChartRect();
-  const bool inverted = chart->AxisInverted(*axis);
+  const bool inverted = axis->Inverted();
   int startPixel, endPixel;
   if (mainIsY_) {  // the position axis is horizontal
     startPixel = inverted ? r.Right : r.Left;
@@ -42,8 +42,8 @@ void TChartSeries::CalcVisibleRange() {
     startPixel = inverted ? r.Top : r.Bottom;
     endPixel = inverted ? r.Bottom : r.Top;
   }
-  const double startValue = chart->AxisPixelToValue(*axis, startPixel);
-  const double endValue = chart->AxisPixelToValue(*axis, endPixel);
+  const double startValue = axis->PixelToValue(startPixel);
+  const double endValue = axis->PixelToValue(endPixel);
   const TChartValueList& pos = *positionValues_;
 
   int first = 0;
@@ -132,11 +132,11 @@ bool TChartSeries::IsFirstOfZOrder() const {
 bool TChartSeries::DrawForward() const {
   const TCustomAxisPanel* chart = ParentChart();
   if (mainIsY_) {
-    const bool inverted = chart && horizAxisObject_ && chart->AxisInverted(*horizAxisObject_);
+    const bool inverted = chart && horizAxisObject_ && horizAxisObject_->Inverted();
     const bool forward = !inverted;
     return chart && chart->ReversedView() ? !forward : forward;
   }
-  return !(chart && vertAxisObject_ && chart->AxisInverted(*vertAxisObject_));
+  return !(chart && vertAxisObject_ && vertAxisObject_->Inverted());
 }
 
 bool TChartSeries::DrawSeriesForward(int ValueIndex) const {
@@ -147,12 +147,12 @@ bool TChartSeries::DrawSeriesForward(int ValueIndex) const {
 
 int TChartSeries::CalcXPos(double Value) const {
   const TCustomAxisPanel* chart = ParentChart();
-  return chart && horizAxisObject_ ? chart->AxisValueToPixel(*horizAxisObject_, Value) : 0;
+  return chart && horizAxisObject_ ? horizAxisObject_->ValueToPixel(Value) : 0;
 }
 
 int TChartSeries::CalcYPos(double Value) const {
   const TCustomAxisPanel* chart = ParentChart();
-  return chart && vertAxisObject_ ? chart->AxisValueToPixel(*vertAxisObject_, Value) : 0;
+  return chart && vertAxisObject_ ? vertAxisObject_->ValueToPixel(Value) : 0;
 }
 
 void TChartSeries::CalcPageRange(int& First, int& Last) const {

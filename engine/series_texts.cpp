@@ -24,7 +24,7 @@ std::string TChartSeries::ValueText(const TChartValueList& List, int ValueIndex,
 std::string TChartSeries::XText(const TChartValueList& List, int ValueIndex) const {
   const double value = List.Value(ValueIndex);
   if (const TCustomAxisPanel* chart = ParentChart(); chart && horizAxisObject_)
-    return chart->AxisFormatLabelValue(*horizAxisObject_, value);
+    return horizAxisObject_->FormatLabelValue(value);
   return FormatFloat(valueFormat_, value);
 }
 

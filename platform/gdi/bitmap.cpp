@@ -39,6 +39,18 @@ TBitmap::TBitmap(const TBitmap& other)
   SetTransparent(other.Transparent());
 }
 
+TBitmap::TBitmap(const TBitmap& source, const TRect& block) {
+  const int l = std::clamp(block.Left, 0, source.width_), r = std::clamp(block.Right, l, source.width_);
+  const int t = std::clamp(block.Top, 0, source.height_), b = std::clamp(block.Bottom, t, source.height_);
+  if (l >= r || t >= b) return;
+  width_ = r - l;
+  height_ = b - t;
+  pixels_.resize(static_cast<std::size_t>(width_) * height_);
+  for (int y = t; y < b; ++y) {
+    std::memcpy(ScanLine(y - t), source.ScanLine(y) + l, sizeof(TBitmapPixel) * static_cast<std::size_t>(width_));
+  }
+}
+
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this != &other) {
     ReleaseCanvasHandle();
@@ -64,10 +76,19 @@ void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   CheckSize(width, height);
   ReleaseCanvasHandle();
-  std::vector<TBitmapPixel> next(static_cast<std::size_t>(width) * height, TBitmapPixel{255, 255, 255, 0});
+  decltype(pixels_) next(static_cast<std::size_t>(width) * height);
   const int cw = std::min(width, width_), ch = std::min(height, height_);
-  for (int y = 0; cw > 0 && y < ch; ++y) {
-    std::memcpy(next.data() + static_cast<std::size_t>(y) * width, ScanLine(y), sizeof(TBitmapPixel) * cw);
+  // The kept top-left block, then white everywhere else, each pixel once.
+  const TBitmapPixel white{255, 255, 255, 0};
+  if (cw <= 0 || ch <= 0) {
+    if (!next.empty()) FillPixels(next.data(), next.size(), white);
+  } else {
+    for (int y = 0; y < height; ++y) {
+      TBitmapPixel* row = next.data() + static_cast<std::size_t>(y) * width;
+      const int kept = y < ch ? cw : 0;
+      if (kept > 0) std::memcpy(row, ScanLine(y), sizeof(TBitmapPixel) * kept);
+      if (width > kept) FillPixels(row + kept, static_cast<std::size_t>(width - kept), white);
+    }
   }
   pixels_ = std::move(next);
   width_ = width;
@@ -166,7 +187,7 @@ void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   height_ = decoded.Height;
   dpiX_ = decoded.DpiX;
   dpiY_ = decoded.DpiY;
-  pixels_ = std::move(decoded.Pixels);
+  pixels_.assign(decoded.Pixels.begin(), decoded.Pixels.end());
   Changed();
 }
 

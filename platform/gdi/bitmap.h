@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -18,14 +20,37 @@ class TCanvas;
 
 enum TPixelFormat : int { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
-// One pixel as stored in a row.
+// One pixel as stored in a row. A plain aggregate (TBitmapPixel{} is
+// black), so that rows are made without a pass that sets every pixel.
 struct TBitmapPixel {
-  std::uint8_t B = 0;
-  std::uint8_t G = 0;
-  std::uint8_t R = 0;
-  std::uint8_t Unused = 0;
+  std::uint8_t B;
+  std::uint8_t G;
+  std::uint8_t R;
+  std::uint8_t Unused;
 };
 static_assert(sizeof(TBitmapPixel) == 4);
+static_assert(std::is_trivial_v<TBitmapPixel>);
+
+// Storage whose new elements are left as they are: every pixel of a bitmap
+// is written by whoever makes it (a fill or a copy), once.
+template <class T>
+struct TUninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUninitializedAllocator<U>;
+  };
+  TUninitializedAllocator() = default;
+  template <class U>
+  TUninitializedAllocator(const TUninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class TBitmap : public TGraphic {
  public:
@@ -37,6 +62,9 @@ class TBitmap : public TGraphic {
   // width x height, all white. Throws EOutOfResources beyond the limits.
   TBitmap(int width, int height);
   TBitmap(const TBitmap& other);
+  // The block of source (clipped to it) as a bitmap of its own: one copy
+  // of the pixels, nothing filled first.
+  TBitmap(const TBitmap& source, const TRect& block);
   TBitmap& operator=(const TBitmap& other);
   ~TBitmap() override;
 
@@ -103,7 +131,7 @@ class TBitmap : public TGraphic {
   int height_ = 0;
   int dpiX_ = 96;
   int dpiY_ = 96;
-  std::vector<TBitmapPixel> pixels_;
+  std::vector<TBitmapPixel, TUninitializedAllocator<TBitmapPixel>> pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -663,6 +663,20 @@ void DeviceContext::FillSolidRect(const TRect& rect, TColor color) {
   impl_->raster.FillRect(rect, p, RasterOp::CopyPen);
 }
 
+void DeviceContext::FillRowPattern(const TRect& rect, const TColor* colors) {
+  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || colors == nullptr) return;
+  // Only the part on the surface needs pixels made.
+  const int l = std::max(rect.Left, 0), r = std::min(rect.Right, impl_->target->Width());
+  if (l >= r) return;
+  std::vector<TBitmapPixel> row(static_cast<std::size_t>(r - l));
+  for (int x = l; x < r; ++x) {
+    const TColor c = ColorToRGB(colors[static_cast<std::int64_t>(x) - rect.Left]);
+    row[static_cast<std::size_t>(x - l)] = TBitmapPixel{static_cast<std::uint8_t>(c >> 16),
+                                                        static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), 0};
+  }
+  impl_->raster.FillRowPattern(TRect{l, rect.Top, r, rect.Bottom}, row.data());
+}
+
 void DeviceContext::FrameRect(const TRect& rect, const LogBrush& brush) {
   if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
   FillRect(TRect{rect.Left, rect.Top, rect.Right, rect.Top + 1}, brush);

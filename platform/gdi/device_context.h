@@ -104,6 +104,9 @@ class DeviceContext {
   void FillRect(const TRect& rect, const LogBrush& brush);
   void FillRect(const TRect& rect);  // with the selected brush
   void FillSolidRect(const TRect& rect, TColor color);  // fast path, ignores the raster op
+  // Every row of rect takes colors[0 .. width-1] from its left edge on (a
+  // gradient across): whole-row copies, clip honoured, raster op ignored.
+  void FillRowPattern(const TRect& rect, const TColor* colors);
   void FrameRect(const TRect& rect, const LogBrush& brush);  // one-pixel frame inside rect
   void FillRegion(const Region& region, const LogBrush& brush);
   void InvertRect(const TRect& rect);

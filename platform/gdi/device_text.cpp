@@ -1,5 +1,6 @@
 // Device context: text output, extents and metrics. Text is laid out once
-// per call; the same layout gives the extent, the ink and the text path.
+// per call; the same cached advances give the extent, the ink and the text
+// path.
 
 #include <algorithm>
 #include <cmath>
@@ -128,8 +129,8 @@ void DeviceContext::ExtTextOut(int x, int y, unsigned options, const TRect* rect
 }
 
 TSize DeviceContext::GetTextExtent(std::string_view text) const {
-  const TextLayout layout = LayoutText(impl_->font, text, impl_->charExtra);
-  return TSize{layout.Width, layout.Metrics.Ascent + layout.Metrics.Descent};
+  const FontMetrics m = GetFontMetrics(impl_->font);
+  return TSize{MeasureText(impl_->font, text, impl_->charExtra), m.Ascent + m.Descent};
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {

@@ -1,29 +1,44 @@
-// Font system over fontconfig and FreeType (through cairo's FreeType
-// backend). Process-wide state: one fontconfig configuration and caches of
-// resolved families and sized faces, built on demand under one lock and
-// never changed once an entry exists (entries are shared read-only).
+// Font system over fontconfig and FreeType.
+//
+// Process-wide, under one lock: the fontconfig configuration, resolved
+// families (the matched face and fallbacks by coverage) and sized font
+// instances with their metrics. Entries never change once made and are
+// shared read-only.
+//
+// Per thread, without locks: FreeType faces (FreeType objects are not
+// thread-safe, so every thread opens its own), and for every sized face the
+// glyph advances and coverage masks drawn so far, and for every font
+// description a table from characters to (face, glyph, advance). A thread
+// reaches the shared part only the first time it meets a font.
 
 #include "platform/gdi/fonts.h"
 
-#include <cairo-ft.h>
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
-#include "platform/base/rounding.h"
 #include "platform/base/utf8.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/font_cache.h"
 #include "platform/gdi/text_layout.h"
 
 #ifndef PV_FONTS_CONF
@@ -32,55 +47,24 @@
 
 namespace plotvane::platform::gdi {
 
-// One face at one pixel size, with its metrics.
-class FontInstance {
- public:
-  FontInstance(cairo_font_face_t* face, cairo_scaled_font_t* scaled, int em) : face_(face), scaled_(scaled), em_(em) {
-    cairo_font_face_reference(face_);
-  }
-  ~FontInstance() {
-    cairo_scaled_font_destroy(scaled_);
-    cairo_font_face_destroy(face_);
-  }
-  FontInstance(const FontInstance&) = delete;
-  FontInstance& operator=(const FontInstance&) = delete;
-
-  cairo_font_face_t* Face() const { return face_; }
-  cairo_scaled_font_t* Scaled() const { return scaled_; }
-  int Em() const { return em_; }
-  FontMetrics Metrics;
-
- private:
-  cairo_font_face_t* face_;
-  cairo_scaled_font_t* scaled_;
-  int em_;
-};
-
 namespace {
 
 constexpr std::size_t kMaxInstances = 512;
 constexpr std::size_t kMaxFamilies = 256;
 
-// Design metrics of a face in font units.
-struct DesignMetrics {
-  double unitsPerEm = 2048;
-  double winAscent = 1854;
-  double winDescent = 434;
-  double underlinePosition = -217;
-  double underlineThickness = 150;
-  double strikePosition = 530;
-  double strikeThickness = 102;
-  double avgCharWidth = 0;
-  double maxAdvance = 0;
-};
+std::string ExecutableDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
 
 struct FaceEntry {
   FcPattern* pattern = nullptr;  // owned
   FcCharSet* charset = nullptr;  // part of pattern
-  cairo_font_face_t* face = nullptr;
-  bool metricsLoaded = false;
-  DesignMetrics design;
+  std::shared_ptr<const FaceSource> source;  // made on first use
 };
+
+}  // namespace
 
 struct FamilyEntry {
   FamilyEntry() = default;
@@ -88,7 +72,6 @@ struct FamilyEntry {
   FamilyEntry& operator=(const FamilyEntry&) = delete;
   ~FamilyEntry() {
     for (FaceEntry& f : faces) {
-      if (f.face) cairo_font_face_destroy(f.face);
       if (f.pattern) FcPatternDestroy(f.pattern);
     }
   }
@@ -96,20 +79,7 @@ struct FamilyEntry {
   std::string family;
 };
 
-cairo_font_options_t* MakeOptions() {
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
-  cairo_font_options_set_subpixel_order(o, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-  return o;
-}
-
-std::string ExecutableDir() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
-}
+namespace {
 
 class FontSystem {
  public:
@@ -144,14 +114,11 @@ class FontSystem {
       instances_.clear();
       keepAlive_.clear();
     }
-    auto& face = const_cast<FaceEntry&>(family->faces[faceIndex]);
-    EnsureFace(face);
-    cairo_matrix_t fm, ctm;
-    cairo_matrix_init_scale(&fm, em, em);
-    cairo_matrix_init_identity(&ctm);
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face.face, &fm, &ctm, options_);
-    auto inst = std::make_shared<FontInstance>(face.face, scaled, em);
-    inst->Metrics = ComputeMetrics(face, scaled, em);
+    auto inst = std::make_shared<FontInstance>();
+    inst->Id = nextId_++;
+    inst->Source = Source(const_cast<FaceEntry&>(family->faces[faceIndex]));
+    inst->Em = em;
+    inst->Metrics = ComputeMetrics(*inst->Source, em);
     instances_[key] = inst;
     // Keep the family alive as long as the cache refers to its patterns.
     keepAlive_[family->faces[faceIndex].pattern] = family;
@@ -160,9 +127,7 @@ class FontSystem {
 
   DesignMetrics Design(const std::shared_ptr<const FamilyEntry>& family) {
     std::lock_guard<std::mutex> guard(lock_);
-    auto& face = const_cast<FaceEntry&>(family->faces[0]);
-    EnsureFace(face);
-    return face.design;
+    return Source(const_cast<FaceEntry&>(family->faces[0]))->Design;
   }
 
  private:
@@ -170,7 +135,7 @@ class FontSystem {
     instances_.clear();
     keepAlive_.clear();
     families_.clear();
-    cairo_font_options_destroy(options_);
+    if (library_) FT_Done_FreeType(library_);
     FcConfigDestroy(config_);
   }
 
@@ -178,7 +143,7 @@ class FontSystem {
     // A configuration of our own: the library's default one is never
     // built, which also keeps its parser's leak out of leak checks.
     config_ = FcInitLoadConfigAndFonts();
-    options_ = MakeOptions();
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     // The project's aliases: from the source tree when built here, else
     // beside the program.
     std::vector<std::string> candidates;
@@ -244,49 +209,74 @@ class FontSystem {
     entry.faces.push_back(face);
   }
 
-  void EnsureFace(FaceEntry& face) {
-    if (face.face) return;
-    face.face = cairo_ft_font_face_create_for_pattern(face.pattern);
-    // Design metrics through a unit-size scaled font.
-    cairo_matrix_t fm, ctm;
-    cairo_matrix_init_scale(&fm, 1, 1);
-    cairo_matrix_init_identity(&ctm);
-    cairo_scaled_font_t* unit = cairo_scaled_font_create(face.face, &fm, &ctm, options_);
-    if (FT_Face ft = cairo_ft_scaled_font_lock_face(unit)) {
-      DesignMetrics& d = face.design;
-      if (ft->units_per_EM > 0) d.unitsPerEm = ft->units_per_EM;
-      d.winAscent = ft->ascender;
-      d.winDescent = -ft->descender;
-      d.underlinePosition = ft->underline_position;
-      d.underlineThickness = ft->underline_thickness;
-      d.maxAdvance = ft->max_advance_width;
-      d.strikePosition = d.unitsPerEm * 0.26;
-      d.strikeThickness = d.underlineThickness;
-      if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
-        if (os2->usWinAscent + os2->usWinDescent > 0) {
-          d.winAscent = os2->usWinAscent;
-          d.winDescent = os2->usWinDescent;
-        }
-        if (os2->yStrikeoutSize > 0) {
-          d.strikePosition = os2->yStrikeoutPosition;
-          d.strikeThickness = os2->yStrikeoutSize;
-        }
-        d.avgCharWidth = os2->xAvgCharWidth;
-      }
-      if (d.winAscent + d.winDescent <= 0) {
-        d.winAscent = d.unitsPerEm * 0.9;
-        d.winDescent = d.unitsPerEm * 0.2;
-      }
-      cairo_ft_scaled_font_unlock_face(unit);
+  // How the face is loaded (from its pattern) and its design metrics.
+  std::shared_ptr<const FaceSource> Source(FaceEntry& face) {
+    if (face.source) return face.source;
+    auto s = std::make_shared<FaceSource>();
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(face.pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
+      s->File = reinterpret_cast<const char*>(file);
     }
-    cairo_scaled_font_destroy(unit);
-    face.metricsLoaded = true;
+    int index = 0;
+    if (FcPatternGetInteger(face.pattern, FC_INDEX, 0, &index) == FcResultMatch) s->Index = index;
+    FcBool flag = FcFalse;
+    if (FcPatternGetBool(face.pattern, FC_EMBOLDEN, 0, &flag) == FcResultMatch) s->Embolden = flag != FcFalse;
+    // Anti-aliased grey coverage; slight hinting (vertical only) unless the
+    // face's configuration turns hinting off; whole-pixel advances.
+    bool hinting = true;
+    if (FcPatternGetBool(face.pattern, FC_HINTING, 0, &flag) == FcResultMatch) hinting = flag != FcFalse;
+    int hintStyle = FC_HINT_SLIGHT;
+    if (FcPatternGetInteger(face.pattern, FC_HINT_STYLE, 0, &hintStyle) == FcResultMatch && hintStyle == FC_HINT_NONE) {
+      hinting = false;
+    }
+    std::int32_t flags = FT_LOAD_NO_BITMAP;
+    if (!hinting) {
+      flags |= FT_LOAD_NO_HINTING;
+    } else {
+      flags |= FT_LOAD_TARGET_LIGHT;
+      if (FcPatternGetBool(face.pattern, FC_AUTOHINT, 0, &flag) == FcResultMatch && flag) flags |= FT_LOAD_FORCE_AUTOHINT;
+    }
+    s->LoadFlags = flags;
+    LoadDesign(*s);
+    face.source = s;
+    return s;
+  }
+
+  void LoadDesign(FaceSource& s) {
+    FT_Face ft = nullptr;
+    if (!library_ || s.File.empty() || FT_New_Face(library_, s.File.c_str(), s.Index, &ft) != 0) return;
+    DesignMetrics& d = s.Design;
+    if (ft->units_per_EM > 0) d.unitsPerEm = ft->units_per_EM;
+    d.winAscent = ft->ascender;
+    d.winDescent = -ft->descender;
+    d.underlinePosition = ft->underline_position;
+    d.underlineThickness = ft->underline_thickness;
+    d.maxAdvance = ft->max_advance_width;
+    d.strikePosition = d.unitsPerEm * 0.26;
+    d.strikeThickness = d.underlineThickness;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
+      if (os2->usWinAscent + os2->usWinDescent > 0) {
+        d.winAscent = os2->usWinAscent;
+        d.winDescent = os2->usWinDescent;
+      }
+      if (os2->yStrikeoutSize > 0) {
+        d.strikePosition = os2->yStrikeoutPosition;
+        d.strikeThickness = os2->yStrikeoutSize;
+      }
+      d.avgCharWidth = os2->xAvgCharWidth;
+    }
+    if (d.winAscent + d.winDescent <= 0) {
+      d.winAscent = d.unitsPerEm * 0.9;
+      d.winDescent = d.unitsPerEm * 0.2;
+    }
+    s.Valid = true;
+    FT_Done_Face(ft);
   }
 
   static int RoundUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-  static FontMetrics ComputeMetrics(const FaceEntry& face, cairo_scaled_font_t* scaled, int em) {
-    const DesignMetrics& d = face.design;
+  FontMetrics ComputeMetrics(const FaceSource& face, int em) {
+    const DesignMetrics& d = face.Design;
     const double k = em / d.unitsPerEm;
     FontMetrics m;
     m.EmHeight = em;
@@ -300,30 +290,26 @@ class FontSystem {
     if (d.avgCharWidth > 0) {
       m.AveCharWidth = std::max(1, RoundUp(d.avgCharWidth * k));
     } else {
-      cairo_text_extents_t ext;
-      cairo_scaled_font_text_extents(scaled, "x", &ext);
-      m.AveCharWidth = std::max(1, RoundUp(ext.x_advance));
+      // The advance of "x" as text would measure it.
+      m.AveCharWidth = 1;
+      FT_Face ft = nullptr;
+      if (library_ && face.Valid && FT_New_Face(library_, face.File.c_str(), face.Index, &ft) == 0) {
+        m.AveCharWidth = std::max(1, static_cast<int>(LoadAdvance(ft, face, em, FT_Get_Char_Index(ft, 'x'))));
+        FT_Done_Face(ft);
+      }
     }
     return m;
   }
 
   std::mutex lock_;
   FcConfig* config_ = nullptr;
-  cairo_font_options_t* options_ = nullptr;
+  FT_Library library_ = nullptr;
+  std::uint64_t nextId_ = 1;
   std::string confFile_;
   std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<const FamilyEntry>> families_;
   std::map<std::tuple<FcPattern*, int>, std::shared_ptr<const FontInstance>> instances_;
   std::map<FcPattern*, std::shared_ptr<const FamilyEntry>> keepAlive_;
 };
-
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) out.push_back(NextCodePoint(s, i));
-  return out;
-}
 
 // Pixel size of the character (em) height for a font description.
 int EmPixels(const LogFont& font, const std::shared_ptr<const FamilyEntry>& family) {
@@ -346,26 +332,304 @@ std::size_t FaceFor(const FamilyEntry& family, char32_t cp) {
   return 0;
 }
 
-void SetupContext(cairo_t* cr, const FontInstance& inst) {
-  cairo_set_font_face(cr, inst.Face());
-  cairo_set_font_size(cr, inst.Em());
-  cairo_font_options_t* o = MakeOptions();
-  cairo_set_font_options(cr, o);
-  cairo_font_options_destroy(o);
-}
-
-void ShowRuns(cairo_t* cr, const TextLayout& layout) {
-  std::vector<cairo_glyph_t> glyphs;
-  for (const GlyphRun& run : layout.Runs) {
-    if (!run.Font || run.Glyphs.empty()) continue;
-    SetupContext(cr, *run.Font);
-    glyphs.clear();
-    for (const PlacedGlyph& g : run.Glyphs) glyphs.push_back(cairo_glyph_t{g.Index, g.X, 0});
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-  }
-}
+// Limits of one thread's caches; past them the caches start afresh.
+constexpr std::size_t kMaxThreadFonts = 64;
+constexpr std::size_t kMaxThreadFaces = 32;
+constexpr std::size_t kMaxThreadSized = 256;
+constexpr std::size_t kMaxMaskBytes = std::size_t{16} << 20;
 
 }  // namespace
+
+// ---------------------------------------------------------------- loading
+
+double LoadAdvance(FT_Face face, const FaceSource& source, int em, std::uint32_t glyph) {
+  FT_Set_Transform(face, nullptr, nullptr);
+  if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(em) * 64, static_cast<FT_F26Dot6>(em) * 64, 0, 0) != 0) return 0;
+  if (FT_Load_Glyph(face, glyph, source.LoadFlags) != 0) return 0;
+  if (source.Embolden) FT_GlyphSlot_Embolden(face->glyph);
+  // Whole-pixel advances, as hinted metrics give them.
+  return static_cast<double>((face->glyph->metrics.horiAdvance + 32) & -64) / 64.0;
+}
+
+// ---------------------------------------------------------------- per thread
+
+SizedFace::SizedFace(ThreadFonts& owner, std::shared_ptr<const FontInstance> instance, FT_Face face)
+    : owner_(&owner), instance_(std::move(instance)), face_(face) {}
+
+double SizedFace::Advance(std::uint32_t glyph) {
+  if (glyph < advances_.size() && advances_[glyph] >= 0) return advances_[glyph];
+  const double a = face_ ? LoadAdvance(face_, *instance_->Source, instance_->Em, glyph) : 0;
+  if (glyph < (1u << 20)) {
+    if (advances_.size() <= glyph) advances_.resize(std::max<std::size_t>(glyph + 1, 128), -1.0);
+    advances_[glyph] = a;
+  }
+  return a;
+}
+
+bool SizedFace::Prepare(double angle) const {
+  // The transform turns the glyph (and a synthetic slant, none here) about
+  // its origin; FreeType hints first, then turns.
+  FT_Matrix m;
+  if (angle == 0) {
+    FT_Set_Transform(face_, nullptr, nullptr);
+  } else {
+    const double c = std::cos(angle), s = std::sin(angle);
+    m.xx = static_cast<FT_Fixed>(std::lround(c * 65536.0));
+    m.xy = static_cast<FT_Fixed>(std::lround(-s * 65536.0));
+    m.yx = static_cast<FT_Fixed>(std::lround(s * 65536.0));
+    m.yy = static_cast<FT_Fixed>(std::lround(c * 65536.0));
+    FT_Set_Transform(face_, &m, nullptr);
+  }
+  const FT_F26Dot6 size = static_cast<FT_F26Dot6>(instance_->Em) * 64;
+  return FT_Set_Char_Size(face_, size, size, 0, 0) == 0;
+}
+
+const GlyphMask* SizedFace::Mask(std::uint32_t glyph, double angle) {
+  if (angle == 0 && glyph < (1u << 20)) {
+    if (glyph < upright_.size() && upright_[glyph].Known) return &upright_[glyph];
+    const GlyphMask mask = Render(glyph, 0);
+    if (upright_.size() <= glyph) upright_.resize(std::max<std::size_t>(glyph + 1, 128));
+    upright_[glyph] = mask;
+    return &upright_[glyph];
+  }
+  std::size_t turn = 0;
+  while (turn < angles_.size() && std::bit_cast<std::uint64_t>(angles_[turn]) != std::bit_cast<std::uint64_t>(angle)) {
+    ++turn;
+  }
+  if (turn == angles_.size()) {
+    if (angles_.size() >= 64) ClearMasks();
+    turn = angles_.size();
+    angles_.push_back(angle);
+  }
+  const std::uint64_t key = (static_cast<std::uint64_t>(turn) << 32) | glyph;
+  if (auto it = masks_.find(key); it != masks_.end()) return &it->second;
+  const GlyphMask mask = Render(glyph, angle);
+  return &masks_.emplace(key, mask).first->second;
+}
+
+GlyphMask SizedFace::Render(std::uint32_t glyph, double angle) {
+  GlyphMask mask;
+  mask.Known = true;
+  if (!face_) return mask;
+  // Huge glyphs fill the cache quickly: past its budget every face starts
+  // afresh (the caller holds no mask while a new one is made).
+  if (owner_->maskBytes > kMaxMaskBytes) owner_->ClearAllMasks();
+  if (Prepare(angle) && FT_Load_Glyph(face_, glyph, instance_->Source->LoadFlags) == 0) {
+    FT_GlyphSlot slot = face_->glyph;
+    if (instance_->Source->Embolden) FT_GlyphSlot_Embolden(slot);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      const FT_Bitmap& b = slot->bitmap;
+      mask.Left = slot->bitmap_left;
+      mask.Top = -slot->bitmap_top;
+      mask.Width = static_cast<int>(b.width);
+      mask.Height = static_cast<int>(b.rows);
+      mask.Offset = pool_.size();
+      pool_.resize(pool_.size() + static_cast<std::size_t>(mask.Width) * mask.Height);
+      for (int y = 0; y < mask.Height; ++y) {
+        const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch;
+        std::memcpy(pool_.data() + mask.Offset + static_cast<std::size_t>(y) * mask.Width, row,
+                    static_cast<std::size_t>(mask.Width));
+      }
+      owner_->maskBytes += static_cast<std::size_t>(mask.Width) * mask.Height;
+    }
+  }
+  FT_Set_Transform(face_, nullptr, nullptr);
+  return mask;
+}
+
+void SizedFace::ClearMasks() {
+  owner_->maskBytes -= std::min(owner_->maskBytes, pool_.size());
+  masks_.clear();
+  upright_.clear();
+  pool_.clear();
+  pool_.shrink_to_fit();
+  angles_.clear();
+}
+
+namespace {
+
+// Records FreeType's outline walk, quadratic pieces as the cubics that
+// trace them.
+struct OutlineRecorder {
+  GlyphOutline* out = nullptr;
+  bool open = false;
+  PathPoint last{};
+
+  static OutlineRecorder& Of(void* user) { return *static_cast<OutlineRecorder*>(user); }
+  static PathPoint Pt(const FT_Vector* p) { return PathPoint{p->x / 64.0, p->y / 64.0}; }
+  void Add(PathVerb v, std::initializer_list<PathPoint> pts) {
+    out->Verbs.push_back(v);
+    out->Points.insert(out->Points.end(), pts);
+  }
+  static int MoveTo(const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    if (k.open) k.Add(PathVerb::Close, {});
+    k.last = Pt(to);
+    k.Add(PathVerb::Move, {k.last});
+    k.open = true;
+    return 0;
+  }
+  static int LineTo(const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    k.last = Pt(to);
+    k.Add(PathVerb::Line, {k.last});
+    return 0;
+  }
+  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    const PathPoint p0 = k.last, q = Pt(control), p3 = Pt(to);
+    const PathPoint c1{p0.X + 2.0 / 3.0 * (q.X - p0.X), p0.Y + 2.0 / 3.0 * (q.Y - p0.Y)};
+    const PathPoint c2{p3.X + 2.0 / 3.0 * (q.X - p3.X), p3.Y + 2.0 / 3.0 * (q.Y - p3.Y)};
+    k.last = p3;
+    k.Add(PathVerb::Curve, {c1, c2, p3});
+    return 0;
+  }
+  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    OutlineRecorder& k = Of(user);
+    k.last = Pt(to);
+    k.Add(PathVerb::Curve, {Pt(c1), Pt(c2), k.last});
+    return 0;
+  }
+};
+
+}  // namespace
+
+const GlyphOutline& SizedFace::Outline(std::uint32_t glyph) {
+  if (auto it = outlines_.find(glyph); it != outlines_.end()) return it->second;
+  if (outlines_.size() >= 4096) outlines_.clear();
+  GlyphOutline& outline = outlines_[glyph];
+  if (!face_ || !Prepare(0) || FT_Load_Glyph(face_, glyph, instance_->Source->LoadFlags) != 0) return outline;
+  FT_GlyphSlot slot = face_->glyph;
+  if (instance_->Source->Embolden) FT_GlyphSlot_Embolden(slot);
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return outline;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = &OutlineRecorder::MoveTo;
+  funcs.line_to = &OutlineRecorder::LineTo;
+  funcs.conic_to = &OutlineRecorder::ConicTo;
+  funcs.cubic_to = &OutlineRecorder::CubicTo;
+  OutlineRecorder rec;
+  rec.out = &outline;
+  if (FT_Outline_Decompose(&slot->outline, &funcs, &rec) != 0) {
+    outline = GlyphOutline{};
+  } else if (rec.open) {
+    outline.Verbs.push_back(PathVerb::Close);
+  }
+  return outline;
+}
+
+ThreadFonts::ThreadFonts() {
+  if (FT_Init_FreeType(&library) != 0) library = nullptr;
+}
+
+ThreadFonts::~ThreadFonts() {
+  Reset();
+  if (library) FT_Done_FreeType(library);
+}
+
+void ThreadFonts::Reset() {
+  last = nullptr;
+  fonts.clear();
+  sized.clear();
+  for (auto& [key, face] : faces) {
+    if (face) FT_Done_Face(face);
+  }
+  faces.clear();
+  maskBytes = 0;
+}
+
+void ThreadFonts::ClearAllMasks() {
+  for (auto& [id, s] : sized) s->ClearMasks();
+  maskBytes = 0;
+}
+
+ThreadFonts& ThreadFonts::Get() {
+  static thread_local ThreadFonts fonts;
+  return fonts;
+}
+
+FT_Face ThreadFonts::Face(const FaceSource& source) {
+  std::string key = source.File;
+  key.push_back('\0');
+  key += std::to_string(source.Index);
+  auto it = faces.find(key);
+  if (it != faces.end()) return it->second;
+  FT_Face face = nullptr;
+  if (!library || !source.Valid || FT_New_Face(library, source.File.c_str(), source.Index, &face) != 0) face = nullptr;
+  faces.emplace(std::move(key), face);
+  return face;
+}
+
+SizedFace* ThreadFonts::Sized(const std::shared_ptr<const FontInstance>& instance) {
+  auto it = sized.find(instance->Id);
+  if (it != sized.end()) return it->second.get();
+  auto made = std::make_unique<SizedFace>(*this, instance, Face(*instance->Source));
+  SizedFace* raw = made.get();
+  sized.emplace(instance->Id, std::move(made));
+  return raw;
+}
+
+ThreadFont& ThreadFonts::Font(const LogFont& font) {
+  const bool bold = font.Weight >= 600;
+  if (last && last->height == font.Height && last->bold == bold && last->italic == font.Italic &&
+      last->name == font.FaceName) {
+    return *last;
+  }
+  std::string key = font.FaceName;
+  key.push_back('\0');
+  key += std::to_string(font.Height);
+  key.push_back(bold ? 'b' : '-');
+  key.push_back(font.Italic ? 'i' : '-');
+  auto it = fonts.find(key);
+  if (it == fonts.end()) {
+    if (fonts.size() >= kMaxThreadFonts || faces.size() >= kMaxThreadFaces || sized.size() >= kMaxThreadSized) {
+      Reset();
+    }
+    auto made = std::make_unique<ThreadFont>();
+    made->name = font.FaceName;
+    made->height = font.Height;
+    made->bold = bold;
+    made->italic = font.Italic;
+    FontSystem& system = FontSystem::Get();
+    made->family = system.Family(font.FaceName, bold, font.Italic);
+    if (!made->family->faces.empty()) {
+      made->em = EmPixels(font, made->family);
+      made->faces.assign(made->family->faces.size(), nullptr);
+      made->metrics = system.Instance(made->family, 0, made->em)->Metrics;
+    }
+    it = fonts.emplace(std::move(key), std::move(made)).first;
+  }
+  if (maskBytes > kMaxMaskBytes) ClearAllMasks();
+  last = it->second.get();
+  return *last;
+}
+
+SizedFace* ThreadFonts::FaceOf(ThreadFont& font, std::size_t index) {
+  if (!font.faces[index]) font.faces[index] = Sized(FontSystem::Get().Instance(font.family, index, font.em));
+  return font.faces[index];
+}
+
+CharGlyph ThreadFonts::Lookup(ThreadFont& font, char32_t cp) {
+  if (cp < font.ascii.size() && font.ascii[cp].face) return font.ascii[cp];
+  if (cp >= font.ascii.size()) {
+    if (auto it = font.others.find(cp); it != font.others.end()) return it->second;
+  }
+  CharGlyph g;
+  const std::size_t index = FaceFor(*font.family, cp);
+  g.face = FaceOf(font, index);
+  FT_Face ft = g.face->Face();
+  g.glyph = ft ? FT_Get_Char_Index(ft, cp) : 0;
+  g.advance = g.face->Advance(g.glyph);
+  if (cp < font.ascii.size()) {
+    font.ascii[cp] = g;
+  } else {
+    if (font.others.size() >= 8192) font.others.clear();
+    font.others.emplace(cp, g);
+  }
+  return g;
+}
+
+// ---------------------------------------------------------------- interface
 
 std::string ResolveFontFamily(const std::string& faceName, bool bold, bool italic) {
   return FontSystem::Get().Family(faceName, bold, italic)->family;
@@ -373,7 +637,9 @@ std::string ResolveFontFamily(const std::string& faceName, bool bold, bool itali
 
 bool FontsCoverText(const std::string& faceName, const std::string& utf8Text) {
   auto family = FontSystem::Get().Family(faceName, false, false);
-  for (char32_t cp : DecodeUtf8(utf8Text)) {
+  std::size_t i = 0;
+  while (i < utf8Text.size()) {
+    const char32_t cp = NextCodePoint(utf8Text, i);
     bool found = false;
     for (const FaceEntry& f : family->faces) {
       if (f.charset && FcCharSetHasChar(f.charset, cp)) {
@@ -388,126 +654,35 @@ bool FontsCoverText(const std::string& faceName, const std::string& utf8Text) {
 
 std::string LoadedFontConfigFile() { return FontSystem::Get().ConfigFile(); }
 
-FontMetrics GetFontMetrics(const LogFont& font) {
-  FontSystem& system = FontSystem::Get();
-  auto family = system.Family(font.FaceName, font.Weight >= 600, font.Italic);
-  if (family->faces.empty()) return FontMetrics{};
-  return system.Instance(family, 0, EmPixels(font, family))->Metrics;
-}
+FontMetrics GetFontMetrics(const LogFont& font) { return ThreadFonts::Get().Font(font).metrics; }
 
 TextLayout LayoutText(const LogFont& font, std::string_view utf8, int charExtra) {
   TextLayout layout;
-  FontSystem& system = FontSystem::Get();
-  auto family = system.Family(font.FaceName, font.Weight >= 600, font.Italic);
-  if (family->faces.empty()) return layout;
-  const int em = EmPixels(font, family);
-  layout.Metrics = system.Instance(family, 0, em)->Metrics;
-  const std::vector<char32_t> cps = DecodeUtf8(utf8);
+  ThreadFonts& fonts = ThreadFonts::Get();
+  ThreadFont& tf = fonts.Font(font);
+  if (tf.family->faces.empty()) return layout;
+  layout.Metrics = tf.metrics;
+  layout.Glyphs.reserve(utf8.size());
   double pen = 0;
   std::size_t i = 0;
-  std::string runText;
-  while (i < cps.size()) {
-    const std::size_t face = FaceFor(*family, cps[i]);
-    std::size_t j = i + 1;
-    while (j < cps.size() && FaceFor(*family, cps[j]) == face) ++j;
-    runText.clear();
-    for (std::size_t k = i; k < j; ++k) AppendUtf8(runText, cps[k]);
-    GlyphRun run;
-    run.Font = system.Instance(family, face, em);
-    cairo_scaled_font_t* sf = run.Font->Scaled();
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    int clusterCount = 0;
-    cairo_text_cluster_flags_t flags;
-    if (cairo_scaled_font_text_to_glyphs(sf, 0, 0, runText.data(), static_cast<int>(runText.size()), &glyphs, &count,
-                                         &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
-      // Clusters map characters to glyphs: one character each here, so
-      // the extra spacing goes after every character.
-      int g = 0;
-      for (int c = 0; c < clusterCount; ++c) {
-        for (int k = 0; k < clusters[c].num_glyphs && g < count; ++k, ++g) {
-          cairo_text_extents_t ext;
-          run.Glyphs.push_back(PlacedGlyph{glyphs[g].index, pen});
-          cairo_scaled_font_glyph_extents(sf, &glyphs[g], 1, &ext);
-          pen += ext.x_advance;
-        }
-        pen += charExtra;
-      }
-    }
-    cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
-    layout.Runs.push_back(std::move(run));
-    i = j;
+  while (i < utf8.size()) {
+    const CharGlyph g = fonts.Lookup(tf, NextCodePoint(utf8, i));
+    layout.Glyphs.push_back(PlacedGlyph{g.face, g.glyph, pen});
+    // The extra spacing goes after every character.
+    pen += g.advance + charExtra;
   }
   layout.Width = static_cast<int>(std::floor(pen + 0.5));
   return layout;
 }
 
-void DrawTextLayout(TBitmap& target, const Region* clip, const TextLayout& layout, double x, double y, double angle,
-                    TColor color) {
-  if (target.Empty() || layout.Runs.empty()) return;
-  // Far away text cannot reach the surface; keeps cairo's fixed point safe.
-  const double reach = layout.Width + 4.0 * (layout.Metrics.Ascent + layout.Metrics.Descent) + 16;
-  if (x < -reach || y < -reach || x > target.Width() + reach || y > target.Height() + reach) return;
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      target.Bits(), CAIRO_FORMAT_RGB24, target.Width(), target.Height(), static_cast<int>(target.Stride()));
-  cairo_t* cr = cairo_create(surface);
-  if (clip) {
-    for (const TRect& r : clip->Rects()) {
-      cairo_rectangle(cr, r.Left, r.Top, static_cast<double>(r.Right) - r.Left, static_cast<double>(r.Bottom) - r.Top);
-    }
-    cairo_clip(cr);
-  }
-  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, -angle);
-  ShowRuns(cr, layout);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
-}
-
-PathData TextLayoutPath(const TextLayout& layout, double x, double y, double angle) {
-  PathData out;
-  // cairo leaves out glyph outlines that lie far from the surface, so each
-  // glyph is outlined at the origin of a scratch surface and moved to its
-  // place here.
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  const double c = std::cos(angle), sn = std::sin(angle);
-  for (const GlyphRun& run : layout.Runs) {
-    if (!run.Font) continue;
-    SetupContext(cr, *run.Font);
-    for (const PlacedGlyph& g : run.Glyphs) {
-      cairo_new_path(cr);
-      cairo_identity_matrix(cr);
-      cairo_rotate(cr, -angle);
-      const cairo_glyph_t glyph{g.Index, 0, 0};
-      cairo_glyph_path(cr, &glyph, 1);
-      cairo_identity_matrix(cr);
-      cairo_path_t* path = cairo_copy_path(cr);
-      const double ox = x + g.X * c, oy = y - g.X * sn;
-      if (path && path->status == CAIRO_STATUS_SUCCESS) {
-        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-          const cairo_path_data_t* d = &path->data[i];
-          switch (d->header.type) {
-            case CAIRO_PATH_MOVE_TO: out.MoveTo(ox + d[1].point.x, oy + d[1].point.y); break;
-            case CAIRO_PATH_LINE_TO: out.LineTo(ox + d[1].point.x, oy + d[1].point.y); break;
-            case CAIRO_PATH_CURVE_TO:
-              out.CurveTo(ox + d[1].point.x, oy + d[1].point.y, ox + d[2].point.x, oy + d[2].point.y,
-                          ox + d[3].point.x, oy + d[3].point.y);
-              break;
-            case CAIRO_PATH_CLOSE_PATH: out.Close(); break;
-          }
-        }
-      }
-      cairo_path_destroy(path);
-    }
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-  return out;
+int MeasureText(const LogFont& font, std::string_view utf8, int charExtra) {
+  ThreadFonts& fonts = ThreadFonts::Get();
+  ThreadFont& tf = fonts.Font(font);
+  if (tf.family->faces.empty()) return 0;
+  double pen = 0;
+  std::size_t i = 0;
+  while (i < utf8.size()) pen += fonts.Lookup(tf, NextCodePoint(utf8, i)).advance + charExtra;
+  return static_cast<int>(std::floor(pen + 0.5));
 }
 
 }  // namespace plotvane::platform::gdi

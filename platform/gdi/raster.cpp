@@ -284,6 +284,31 @@ void Rasterizer::FillRect(const TRect& rect, const Paint& paint, RasterOp op) {
   Fill(path, FillRule::Winding, paint, op, false);
 }
 
+void Rasterizer::FillRowPattern(const TRect& rect, const TBitmapPixel* row) {
+  const TRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, target_->Width()),
+                std::min(rect.Bottom, target_->Height())};
+  if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+  cairo_surface_flush(native_->surface);
+  auto fill = [&](const TRect& f) {
+    const TBitmapPixel* from = row + (f.Left - static_cast<std::int64_t>(rect.Left));
+    const std::size_t bytes = static_cast<std::size_t>(f.Right - f.Left) * sizeof(TBitmapPixel);
+    for (int y = f.Top; y < f.Bottom; ++y) std::memcpy(target_->ScanLine(y) + f.Left, from, bytes);
+  };
+  if (!hasClip_) {
+    fill(r);
+  } else {
+    for (const Region::Band& band : clip_.Bands()) {
+      const int t = std::max(band.Top, r.Top), b = std::min(band.Bottom, r.Bottom);
+      if (t >= b) continue;
+      for (std::size_t i = 0; i + 1 < band.Spans.size(); i += 2) {
+        const int l = std::max(band.Spans[i], r.Left), rr = std::min(band.Spans[i + 1], r.Right);
+        if (l < rr) fill(TRect{l, t, rr, b});
+      }
+    }
+  }
+  cairo_surface_mark_dirty(native_->surface);
+}
+
 void Rasterizer::PlotPixels(const std::vector<TPoint>& pixels, TColor color, RasterOp op) {
   if (op == RasterOp::Nop || pixels.empty()) return;
   cairo_surface_flush(native_->surface);
@@ -455,8 +480,7 @@ void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src
   const TBitmap* from = &source;
   int fromX = 0, fromY = 0;
   if (&source == target_ || (part && !oneToOne)) {
-    copy = std::make_unique<TBitmap>(br - bl, bb - bt);
-    TBitmap::CopyBlock(*copy, 0, 0, source, TRect{bl, bt, br, bb});
+    copy = std::make_unique<TBitmap>(source, TRect{bl, bt, br, bb});
     from = copy.get();
     fromX = bl;
     fromY = bt;

@@ -14,6 +14,7 @@
 
 namespace plotvane {
 class TBitmap;
+struct TBitmapPixel;
 }
 
 namespace plotvane::platform::gdi {
@@ -57,6 +58,8 @@ class Rasterizer {
               bool antialias = true);
   // Pixel-exact rectangle fill (Right and Bottom exclusive).
   void FillRect(const TRect& rect, const Paint& paint, RasterOp op);
+  // Every row of rect (clipped) takes row[0 .. width-1] from rect.Left on.
+  void FillRowPattern(const TRect& rect, const TBitmapPixel* row);
   // Single pixels in a colour with a raster operation (clip honoured).
   void PlotPixels(const std::vector<TPoint>& pixels, TColor color, RasterOp op);
 

@@ -1,11 +1,16 @@
 #pragma once
-// Text laid out in runs of one face each: the resolved primary face for the
+// Text laid out glyph by glyph: the resolved primary face for the
 // characters it has, fallback faces (by character coverage) for the rest.
-// Measuring, drawing and text paths all use the same layout, so metrics
-// always match the ink.
+// Measuring, drawing and text paths all use the same cached advances, so
+// metrics always match the ink.
+//
+// Glyphs are rendered by FreeType on the calling thread: every thread keeps
+// its own FreeType faces, advances and coverage masks (fonts.cpp), so text
+// drawing takes no lock once a thread has seen a font. A layout refers to
+// that thread's caches: use it on the thread that made it, before that
+// thread lays out other text.
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,16 +25,12 @@ class TBitmap;
 
 namespace plotvane::platform::gdi {
 
-class FontInstance;  // one face at one pixel size (fonts.cpp)
+class SizedFace;  // one face at one pixel size on one thread (fonts.cpp)
 
 struct PlacedGlyph {
-  unsigned long Index = 0;
+  SizedFace* Face = nullptr;
+  std::uint32_t Index = 0;
   double X = 0;  // pen position along the base line from the text's origin
-};
-
-struct GlyphRun {
-  std::shared_ptr<const FontInstance> Font;
-  std::vector<PlacedGlyph> Glyphs;
 };
 
 // Metrics of the primary face at the laid-out size, whole pixels.
@@ -46,7 +47,7 @@ struct FontMetrics {
 };
 
 struct TextLayout {
-  std::vector<GlyphRun> Runs;
+  std::vector<PlacedGlyph> Glyphs;
   int Width = 0;  // advances plus extra spacing after every character
   FontMetrics Metrics;
 };
@@ -56,6 +57,8 @@ inline constexpr int kMaxFontPixels = 2048;
 
 FontMetrics GetFontMetrics(const LogFont& font);
 TextLayout LayoutText(const LogFont& font, std::string_view utf8, int charExtra);
+// The width LayoutText would give, without building the layout.
+int MeasureText(const LogFont& font, std::string_view utf8, int charExtra);
 
 // Draws the layout with its base-line origin at (x, y), turned by angle
 // (radians, counter-clockwise), in colour, inside clip (null: no clip).

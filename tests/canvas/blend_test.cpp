@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "canvas/DezCanvas.h"
 #include "canvas/canvas_unit.h"
 #include "canvas/colors.h"
 #include "platform/gdi/bitmap.h"
@@ -20,6 +25,54 @@ TEST(BlendBitmaps, PercentOfTheDestinationIsKept) {
     dest.Fill(0x0064C8);    // red 200, green 100
     BlendBitmaps(source, dest, TPoint{0, 0}, c.percent);
     EXPECT_EQ(dest.Pixel(1, 1), c.expected) << c.percent;
+  }
+}
+
+// Pictures of every byte value, odd widths (so the rows end between
+// blocks) and an offset window: both paths give their formula's result on
+// every channel and leave the unused byte alone.
+TEST(BlendBitmaps, BothPathsFollowTheirFormulasOnEveryByte) {
+  DezCanvasInitialize();
+  ASSERT_TRUE(CanvasBlendFunctionAvailable());
+  for (const int width : {1, 15, 16, 17, 53}) {
+    TBitmap source(width, 7), dest0(width + 3, 9);
+    std::uint32_t seed = 12345u + static_cast<std::uint32_t>(width);
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < width; ++x) source.SetPixel(x, y, next() & 0xFFFFFF);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < width + 3; ++x) dest0.SetPixel(x, y, (y + x) % 5 == 0 ? 0xFFFFFF : next() & 0xFFFFFF);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < width + 3; ++x) dest0.ScanLine(y)[x].Unused = static_cast<std::uint8_t>(x * 7 + y);
+    for (const double percent : {0.0, 1.0, 33.3, 50.0, 64.7, 99.0, 100.0}) {
+      TBitmap constant = dest0, perPixel = dest0;
+      BlendBitmaps(source, constant, TPoint{2, 1}, percent);
+      BlendBitmapsPerPixel(source, perPixel, TPoint{2, 1}, percent);
+      const int alpha = std::clamp(255 - static_cast<int>(std::nearbyint(2.55 * percent)), 0, 255);
+      const int m = std::clamp(100 - static_cast<int>(std::nearbyint(percent)), 0, 100);
+      for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < width + 3; ++x) {
+          const bool inside = x >= 2 && y >= 1 && y < 8 && x < width + 2;
+          TBitmapPixel d = dest0.ScanLine(y)[x], c = d, p = d;
+          if (inside) {
+            const TBitmapPixel s = source.ScanLine(y - 1)[x - 2];
+            const std::uint8_t sc[3] = {s.B, s.G, s.R};
+            std::uint8_t* cc[3] = {&c.B, &c.G, &c.R};
+            if (p.R == 255 && p.G == 255 && p.B == 255) p.R = 254;
+            std::uint8_t* pc[3] = {&p.B, &p.G, &p.R};
+            for (int i = 0; i < 3; ++i) {
+              *cc[i] = static_cast<std::uint8_t>((sc[i] * alpha + *cc[i] * (255 - alpha) + 127) / 255);
+              *pc[i] = static_cast<std::uint8_t>(*pc[i] + (sc[i] - *pc[i]) * m / 100);
+            }
+          }
+          const TBitmapPixel gc = constant.ScanLine(y)[x], gp = perPixel.ScanLine(y)[x];
+          ASSERT_TRUE(gc.B == c.B && gc.G == c.G && gc.R == c.R && gc.Unused == d.Unused)
+              << "constant alpha, width " << width << " percent " << percent << " at " << x << "," << y;
+          ASSERT_TRUE(gp.B == p.B && gp.G == p.G && gp.R == p.R && gp.Unused == d.Unused)
+              << "per pixel, width " << width << " percent " << percent << " at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 

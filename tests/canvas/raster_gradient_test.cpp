@@ -252,6 +252,29 @@ TEST(RasterGradient, DeviceBrushAndPlainBrushesPaintAlike) {
   EXPECT_TRUE(PicturesMatch("gradient_brushes", plain.Pixels(), device.Pixels(), 0, 0));
 }
 
+// Bands across go in as whole rows on the device brush path: the same
+// pixels as band by band, inside a clip that is no rectangle and for
+// rectangles reaching far past the picture.
+TEST(RasterGradient, BandsAcrossMatchBandByBandUnderAClip) {
+  const TFourPoints clip{TPoint{25, 0}, TPoint{49, 20}, TPoint{25, 39}, TPoint{0, 20}};
+  for (const TRect r : {TRect{3, 2, 47, 38}, TRect{-3000000, 5, 2000000, 30}}) {
+    RasterChart plain, device;
+    plain.Begin(50, 40, false);
+    device.Begin(50, 40, false);
+    DezCanvasFinalize();
+    plain.canvas.ClipToPolygon(clip, 4);
+    plain.canvas.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
+    plain.canvas.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
+    DezCanvasInitialize();
+    device.canvas.ClipToPolygon(clip, 4);
+    device.canvas.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
+    device.canvas.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
+    DezCanvasFinalize();
+    EXPECT_TRUE(PicturesMatch("gradient_across", plain.Pixels(), device.Pixels(), 0, 0));
+    EXPECT_EQ(device.At(1, 1), clWhite);  // outside the clip
+  }
+}
+
 TEST(RasterGradient, HugeRectanglesPaintOnlyWhatShows) {
   // Rectangles far larger than the picture (as a zoomed chart makes them)
   // finish at once and cover the picture.

@@ -43,8 +43,8 @@ class TFakeAxisHooks : public TAxisPanelHooks {
   TChartAxis* StandardAxis(TStandardAxis Which) const override {
     return static_cast<std::size_t>(Which) < Axes.size() ? Axes[Which] : nullptr;
   }
-  double CalcSeriesMinMax(const TChartAxis&, bool Largest, bool) const override {
-    return Largest ? SeriesMaximum : SeriesMinimum;
+  double CalcSeriesMinMax(const TChartAxis&, bool IsMinimum, bool) const override {
+    return IsMinimum ? SeriesMinimum : SeriesMaximum;
   }
   bool IsDateTimeAxis(const TChartAxis&) const override { return DateTime; }
   bool PointsFitLabels(const TChartAxis&, int) const override { return FitLabels; }
@@ -64,7 +64,7 @@ class TFakeAxisHooks : public TAxisPanelHooks {
     Text = Points[static_cast<std::size_t>(Index)].second;
     return !Text.empty();
   }
-  std::string LegendSeriesTitle(int Index) const override {
+  std::string LegendSeriesTitle(int Index, bool) const override {
     return Index >= 0 && static_cast<std::size_t>(Index) < SeriesTitles.size()
                ? SeriesTitles[static_cast<std::size_t>(Index)]
                : std::string();

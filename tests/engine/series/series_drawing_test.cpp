@@ -16,50 +16,62 @@
 namespace plotvane::testing {
 namespace {
 
-// An axis stand-in: the test chart maps values linearly over the chart
-// rectangle. The series only pass axis pointers back to their chart, so a
-// plain object stands in for each axis.
-struct TFakeAxis {
-  double min = 0, max = 10;
-  bool horizontal = true;
-  bool inverted = false;
-  TChartAxis* Axis() { return reinterpret_cast<TChartAxis*>(this); }
+// The chart's bottom or left axis with a manual range over the chart
+// rectangle (100 pixels for 0..10): a test sets min, max and inverted and the
+// axis follows at once.
+class TAxisView {
+ public:
+  // One end of the range; writing it sets the axis' range.
+  class TEnd {
+   public:
+    TEnd(TAxisView& View, double Value) : view_(View), value_(Value) {}
+    TEnd& operator=(double Value) {
+      value_ = Value;
+      view_.Apply();
+      return *this;
+    }
+    operator double() const { return value_; }
+
+   private:
+    TAxisView& view_;
+    double value_;
+  };
+  class TInverted {
+   public:
+    explicit TInverted(TAxisView& View) : view_(View) {}
+    TInverted& operator=(bool Value) {
+      view_.axis_->SetInverted(Value);
+      view_.Apply();
+      return *this;
+    }
+
+   private:
+    TAxisView& view_;
+  };
+
+  explicit TAxisView(TChartAxis* Axis) : min(*this, 0), max(*this, 10), inverted(*this), axis_(Axis) { Apply(); }
+  TEnd min, max;
+  TInverted inverted;
+
+  void Apply() {
+    axis_->SetMinMax(min, max);
+    axis_->ApplyAutoRange();
+    axis_->RecalcPositions();
+  }
+
+ private:
+  TChartAxis* axis_;
 };
 
 class TAxisChart : public TTestChart {
  public:
   TAxisChart() {
-    left.horizontal = false;
     SetChartRect(TRect{100, 50, 200, 150});
+    RecalcChartRect();
+    bottom.Apply();
+    left.Apply();
   }
-  const TFakeAxis& Fake(const TChartAxis& a) const { return *reinterpret_cast<const TFakeAxis*>(&a); }
-  TChartAxis* BottomAxis() const override { return const_cast<TFakeAxis&>(bottom).Axis(); }
-  TChartAxis* LeftAxis() const override { return const_cast<TFakeAxis&>(left).Axis(); }
-  bool AxisIsHorizontal(const TChartAxis& Axis) const override { return Fake(Axis).horizontal; }
-  bool AxisInverted(const TChartAxis& Axis) const override { return Fake(Axis).inverted; }
-  // Pixels per value unit: 10 over a 100-pixel rectangle and a 0..10 range.
-  int AxisValueToPixel(const TChartAxis& Axis, double Value) const override {
-    const TFakeAxis& a = Fake(Axis);
-    const TRect& r = ChartRect();
-    const double t = (Value - a.min) / (a.max - a.min);
-    if (a.horizontal) return static_cast<int>(a.inverted ? r.Right - t * 100 : r.Left + t * 100);
-    return static_cast<int>(a.inverted ? r.Top + t * 100 : r.Bottom - t * 100);
-  }
-  double AxisPixelToValue(const TChartAxis& Axis, int Pixel) const override {
-    const TFakeAxis& a = Fake(Axis);
-    const TRect& r = ChartRect();
-    double t = a.horizontal ? (Pixel - r.Left) / 100.0 : (r.Bottom - Pixel) / 100.0;
-    if (a.inverted) t = 1 - t;
-    return a.min + t * (a.max - a.min);
-  }
-  int SeriesDepth() const override { return seriesDepth; }
-  int MaxPointsPerPage() const override { return perPage; }
-  int Page() const override { return page; }
-
-  TFakeAxis bottom, left;
-  int seriesDepth = 0;
-  int perPage = 0;
-  int page = 1;
+  TAxisView bottom{BottomAxis()}, left{LeftAxis()};
 };
 
 // Records the order its points are drawn in.
@@ -195,14 +207,20 @@ TEST_F(SeriesDrawingTest, DepthSlotsAndPositions) {
   series.CalcZOrder();
   EXPECT_EQ(series.AutoZOrder(), 0);
 
-  chart.seriesDepth = 20;
+  // 10 % of a 200-pixel chart: 20 pixels per slot.
+  chart.SetView3D(true);
+  chart.SetChartRect(TRect{0, 0, 200, 100});
+  chart.RecalcChartRect();
+  chart.SetChart3DPercent(100);
+  chart.CalcSize3D();
+  ASSERT_EQ(chart.SeriesDepth(), 20);
   series.SetAutoZOrder(2);
   series.CalcZPositions();
   EXPECT_EQ((std::vector<int>{series.StartZ(), series.EndZ(), series.MiddleZ()}), (std::vector<int>{40, 60, 50}));
   series.SetDepth(5);
   series.CalcZPositions();
   EXPECT_EQ((std::vector<int>{series.StartZ(), series.EndZ(), series.MiddleZ()}), (std::vector<int>{40, 45, 42}));
-  chart.seriesDepth = INT_MAX;
+  series.SetAutoZOrder(INT_MAX);
   series.CalcZPositions();  // saturates rather than overflowing
   EXPECT_EQ(series.StartZ(), INT_MAX);
 }
@@ -215,12 +233,13 @@ TEST_F(SeriesDrawingTest, PageRange) {
   AddXs(10);
   series.CalcPageRange(first, last);
   EXPECT_EQ(last, 9);
-  chart.perPage = 4;
+  chart.SetMaxPointsPerPage(4);
   struct Case {
     int page, first, last;
   };
-  for (const Case& c : {Case{1, 0, 3}, Case{2, 4, 7}, Case{3, 8, 9}, Case{5, 4, 7}}) {
-    chart.page = c.page;
+  // The chart keeps its page within its three pages.
+  for (const Case& c : {Case{1, 0, 3}, Case{2, 4, 7}, Case{3, 8, 9}, Case{5, 8, 9}}) {
+    chart.SetPage(c.page);
     series.CalcPageRange(first, last);
     EXPECT_EQ(first, c.first) << c.page;
     EXPECT_EQ(last, c.last) << c.page;

@@ -16,31 +16,21 @@
 namespace plotvane::testing {
 namespace {
 
-// Every axis maps linearly over the chart rectangle 100..200 x 50..150: the
-// bottom axis 0..10 (10 pixels per unit), the left axis 0..10 (value 0 at
-// pixel 150).
-struct TLinearAxis {
-  bool horizontal;
-  TChartAxis* Axis() { return reinterpret_cast<TChartAxis*>(this); }
-};
-
+// The bottom and left axes run 0..10 over the chart rectangle
+// 100..200 x 50..150 (10 pixels per unit, value 0 of the left axis at the
+// bottom).
 class TMarksChart : public TTestChart {
  public:
   TMarksChart() {
     SetChartRect(TRect{100, 50, 200, 150});
     SetView3D(false);
+    RecalcChartRect();
+    for (TChartAxis* axis : {BottomAxis(), LeftAxis()}) {
+      axis->SetMinMax(0, 10);
+      axis->ApplyAutoRange();
+      axis->RecalcPositions();
+    }
   }
-  static const TLinearAxis& Of(const TChartAxis& a) { return *reinterpret_cast<const TLinearAxis*>(&a); }
-  TChartAxis* BottomAxis() const override { return const_cast<TLinearAxis&>(bottom).Axis(); }
-  TChartAxis* LeftAxis() const override { return const_cast<TLinearAxis&>(left).Axis(); }
-  bool AxisIsHorizontal(const TChartAxis& Axis) const override { return Of(Axis).horizontal; }
-  int AxisValueToPixel(const TChartAxis& Axis, double Value) const override {
-    return Of(Axis).horizontal ? static_cast<int>(100 + Value * 10) : static_cast<int>(150 - Value * 10);
-  }
-  double AxisPixelToValue(const TChartAxis& Axis, int Pixel) const override {
-    return Of(Axis).horizontal ? (Pixel - 100) / 10.0 : (150 - Pixel) / 10.0;
-  }
-  TLinearAxis bottom{true}, left{false};
 };
 
 class SeriesMarksTest : public SeriesTest {

@@ -94,6 +94,17 @@ TEST(Bitmap, CopyBlockClipsAndHandlesOverlap) {
   TBitmap::CopyBlock(dst, 0, 0, src, TRect{0, 0, 2147483647, 2147483647});
 }
 
+TEST(Bitmap, BlockOfABitmapIsClippedToIt) {
+  const TBitmap src = Asymmetric();
+  const TBitmap part(src, TRect{1, -4, 9, 2});
+  ASSERT_EQ(part.Width(), src.Width() - 1);
+  ASSERT_EQ(part.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < part.Width(); ++x) EXPECT_EQ(part.Pixel(x, y), src.Pixel(x + 1, y));
+  EXPECT_TRUE(TBitmap(src, TRect{3, 3, 1, 9}).Empty());
+  EXPECT_TRUE(TBitmap(src, TRect{-2147483647 - 1, 0, 2147483647, 0}).Empty());
+}
+
 TEST(BitmapFile, WrittenBmpDecodesIndependently) {
   const TBitmap b = Asymmetric();
   const std::vector<std::uint8_t> bytes = b.SaveToBytes();

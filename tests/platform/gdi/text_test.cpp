@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/utf8.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/text_layout.h"
 #include "tests/platform/gdi/device_fixture.h"
 
 namespace plotvane::platform::gdi {
@@ -193,6 +195,14 @@ TEST_F(Text, MalformedTextAndExtremeSizesAreSafe) {
   EXPECT_GT(Dc().GetTextExtent("x").cx, 0);
   UseFont("Arial", -12);
   Dc().TextOut(0x3FFFFFF, -0x3FFFFFF, "far away");
+  // The largest size, a long line mostly off the picture: only the glyphs
+  // that can reach it are rendered, and the one there puts ink on it.
+  UseFont("宋体", -kMaxFontPixels);
+  std::string line = "国";  // a frame down to the base line
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 400; ++cp) AppendUtf8(line, cp);
+  bitmap.Fill(clWhite);
+  Dc().TextOut(-40, 150 - Dc().GetTextMetrics().Ascent, line);
+  EXPECT_GT(InkBounds().Width(), 10);
 }
 
 }  // namespace
