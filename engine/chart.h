@@ -8,10 +8,7 @@
 // The operations below take the names and signatures of the axis panel's
 // virtual slots (DrawTitlesAndLegend, GetBackgroundColor, PaintLegendSymbol,
 // GetLegendText, IsFreeSeriesColor, LegendSymbolPen), so the drawing
-// sequence reaches them through the panel. They are written without the
-// override marker on purpose: the panel's slots for the titles and legend
-// come with the full drawing sequence, and a marker on some members only
-// would be reported as inconsistent.
+// sequence reaches them through the panel.
 
 #include <functional>
 #include <memory>
@@ -77,21 +74,21 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
 
   // ---- the panel's slots ----
   // The back wall's colour; the panel colour behind a transparent back wall.
-  TColor GetBackgroundColor() const;
+  TColor GetBackgroundColor() const override;
   // First pass (BeforeSeries): the titles and the legend that take room,
   // in the order that decides who sits outside whom. Second pass: what is
   // placed by the user. Both drawn flat, also in a rotated view.
-  void DrawTitlesAndLegend(bool BeforeSeries);
+  void DrawTitlesAndLegend(bool BeforeSeries) override;
   // A symbol with the legend symbol's gradient when it is visible, else
   // the panel's plain symbol.
-  void PaintLegendSymbol(const TRect& Rect);
+  void PaintLegendSymbol(const TRect& Rect) override;
   // The text of a point in the legend that governs the series.
-  std::string GetLegendText(TChartSeries& Series, int ValueIndex) const;
+  std::string GetLegendText(TChartSeries& Series, int ValueIndex) const override;
   // False when another series shows Colour, or (CheckBackground) Colour
   // is the panel's or the back wall's colour.
-  bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const;
+  bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const override;
   // The pen the legend outlines its symbols with while it draws them.
-  const TChartPen* LegendSymbolPen() const { return legend_->CurrentSymbolPen(); }
+  const TChartPen* LegendSymbolPen() const override { return legend_->CurrentSymbolPen(); }
 
   // ---- operations ----
   // The legend's item text, then OnGetLegendText.
@@ -105,7 +102,7 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
 
   // From another chart: palette number, foot, legend, mouse button, sub
   // foot, sub title, title and walls; then the axis panel.
-  void Assign(const TPersistent& Source);
+  void Assign(const TPersistent& Source) override;
 
  private:
   std::unique_ptr<TChartTitle> title_;

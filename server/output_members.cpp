@@ -30,26 +30,23 @@ bool TPlotvaneObject::SaveBmpToFile(const std::string& FilePath) {
   return TPictureEncoder::Bmp(RenderChart(*this)).SaveToFile(FilePath);
 }
 
-// The page members need the chart like every member; from the render on,
-// every failure is swallowed and the response stays as far as it got.
+// The page members answer S_OK whatever happens: every failure from the
+// render on (a missing chart included) is swallowed, and the response stays
+// as far as it got.
 void TPlotvaneObject::SaveJpgToPage(std::int32_t intCompressionQuality) {
-  RequireChart();
   SavePictureToPage(ScriptingContext(),
                     [&] { return TPictureEncoder::Jpeg(RenderChart(*this), intCompressionQuality); });
 }
 
 void TPlotvaneObject::SavePngToPage() {
-  RequireChart();
   SavePictureToPage(ScriptingContext(), [&] { return TPictureEncoder::Png(RenderChart(*this)); });
 }
 
 void TPlotvaneObject::SaveGifToPage() {
-  RequireChart();
   SavePictureToPage(ScriptingContext(), [&] { return TPictureEncoder::Gif(RenderChart(*this)); });
 }
 
 void TPlotvaneObject::SaveBmpToPage() {
-  RequireChart();
   SavePictureToPage(ScriptingContext(), [&] { return TPictureEncoder::Bmp(RenderChart(*this)); });
 }
 
@@ -59,7 +56,7 @@ std::string TPlotvaneObject::VML() {
   TChart& chart = RequireChart();
   if (TChartAxis* left = chart.LeftAxis()) left->SetAxisValuesFormat(left->AxisValuesFormat() + " ");
   chart.SetView3D(false);
-  chart.Walls().SetView3D(false);
+  chart.SetView3DWalls(false);
   return VmlElementsText(chart);
 }
 

@@ -139,8 +139,10 @@ class SlotOrder : public PlotvaneObjectTest {};
 
 // Members that store a setting and need no chart; every other member
 // but the page hooks and the fixed-text getters needs the chart.
-const std::set<std::string> kNeedNoChart = {"Close", "SetHue", "SetGray", "SetSaturation", "SetBrightness",
-                                            "SetValueColorEach", "SetSeriesColorEach"};
+// The page members swallow every failure, a missing chart included.
+const std::set<std::string> kNeedNoChart = {"Close",         "SetHue",        "SetGray",           "SetSaturation",
+                                            "SetBrightness", "SetValueColorEach", "SetSeriesColorEach",
+                                            "SaveJpgToPage", "SavePngToPage", "SaveGifToPage",     "SaveBmpToPage"};
 
 TEST_F(SlotOrder, EverySlotCallsTheMemberOfTheTable) {
   const std::set<std::string> built = {"OnStartPage", "OnEndPage", "Author", "Software", "Website", "Version"};

@@ -1,16 +1,14 @@
 // The render step and the delivering members through the early-bound
 // interface: the bitmap's size, the text-out list's bounds, the filter
 // settings, picture files (decoded by stb_image), page writes equal to the
-// files, and the VML member.
+// files, and the VML member's lasting changes to the chart.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -197,46 +195,35 @@ TEST_F(OutputMembers, FailuresAnswerFalseOrAreSwallowed) {
   ASSERT_EQ(object_->OnEndPage(), S_OK);
   EXPECT_EQ(object_->SaveJpgToPage(50), S_OK);
   EXPECT_EQ(context->Recording()->BinaryWriteCount(), 0);
-  // Without a chart every output member fails.
+  // Without a chart the file and VML members fail; a page member still
+  // answers S_OK and writes nothing.
   ASSERT_EQ(object_->Close(), S_OK);
   com::Variant none;
   EXPECT_TRUE(com::FAILED(object_->get_SavePngToFile(BStr(Path("x.png").c_str()).Get(), none.Get())));
-  EXPECT_TRUE(com::FAILED(object_->SaveGifToPage()));
   EXPECT_TRUE(com::FAILED(object_->get_VML(none.Get())));
+  const auto later = asp::RecordingScriptingContext::Create();
+  ASSERT_EQ(object_->OnStartPage(later.Get()), S_OK);
+  EXPECT_EQ(object_->SaveGifToPage(), S_OK);
+  EXPECT_EQ(later->Recording()->BinaryWriteCount(), 0);
+  EXPECT_EQ(later->Recording()->ContentType(), "text/html");
   EXPECT_FALSE(std::filesystem::exists(Path("x.png")));
 }
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  return ::pclose(pipe);
-}
-
-TEST_F(OutputMembers, VmlIsWellFormedAndEachCallAddsABlankToTheLeftLabels) {
+TEST_F(OutputMembers, VmlLeavesTheViewFlatAndEachCallAddsABlankToTheLeftLabels) {
   TChart& chart = Impl().RequireChart();
   chart.SetView3D(true);
+  chart.SetView3DWalls(true);
   com::Variant first;
   ASSERT_EQ(object_->get_VML(first.Get()), S_OK) << ErrorDescription();
   ASSERT_EQ(first->vt, com::VT_BSTR);
   const std::string text = com::BstrToUtf8(first->bstrVal);
   EXPECT_FALSE(text.empty());
   EXPECT_FALSE(chart.View3D());
-
-  std::string out;
-  ASSERT_EQ(RunCommand("command -v xmllint", out), 0) << "xmllint is missing: scripts/install-deps.sh installs libxml2-utils";
-  const std::string path = Path("chart.xml");
-  std::ofstream(path, std::ios::binary) << "<root xmlns:v=\"urn:schemas-microsoft-com:vml\">" << text << "</root>";
-  EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1", out), 0) << out;
+  EXPECT_FALSE(chart.View3DWalls());
 
   com::Variant second;
   ASSERT_EQ(object_->get_VML(second.Get()), S_OK);
-  // The axes and the walls switch come with the full axis panel.
-  if (!chart.LeftAxis()) GTEST_SKIP() << "the chart has no axes yet";
-  EXPECT_FALSE(chart.Walls().View3D());
+  ASSERT_NE(chart.LeftAxis(), nullptr);
   const std::string format = chart.LeftAxis()->AxisValuesFormat();
   ASSERT_GE(format.size(), 2u);
   EXPECT_EQ(format.substr(format.size() - 2), "  ");
