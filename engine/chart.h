@@ -64,8 +64,8 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
   void SetColorPaletteIndex(int Value) { colorPaletteIndex_ = Value; }
 
   // The walls read and set the panel's walls switch through these.
-  bool View3DWalls() const { return TCustomAxisPanel::View3DWalls(); }
-  void SetView3DWalls(bool Value) { TCustomAxisPanel::SetView3DWalls(Value); }
+  bool View3DWalls() const override { return TCustomAxisPanel::View3DWalls(); }
+  void SetView3DWalls(bool Value) override { TCustomAxisPanel::SetView3DWalls(Value); }
 
   // ---- events ----
   TOnGetLegendPos OnGetLegendPos;
