@@ -1,13 +1,19 @@
 // Late-bound calls carry whatever a page script sends: fuzzed member names
 // (or dispatch identifiers), call flags, argument counts, named arguments
 // and argument variants of every kind, including references and tags that
-// are not variants at all. Every call must answer.
+// are not variants at all. Every call must answer. Most inputs first make
+// the chart and then drive it through a longer sequence of members; every
+// path a member receives (the picture files, the background image) is
+// replaced by one inside a private temporary folder.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/asp/recording_response.h"
 #include "platform/com/interface_ptr.h"
@@ -114,6 +120,41 @@ void MakeArgument(Input& in, com::VARIANT* v, com::VARIANT* all, int count, Refe
   }
 }
 
+// The dispatch identifiers of the members that take a path: BackImage and
+// the four Save...ToFile members.
+bool TakesPath(com::DISPID id) { return id == 9 || id == 10 || id == 206 || id == 208 || id == 245; }
+
+// A private folder for whatever the file members write; made once.
+const std::string& PrivateFolder() {
+  static const std::string folder = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/pv-dispatch-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) __builtin_trap();
+    return pattern;
+  }();
+  return folder;
+}
+
+// A path-taking member gets positional arguments only, every one of them a
+// path inside the private folder (one of a few names with an extension
+// among the known ones), except a JPEG quality in its own place.
+void ConfinePaths(Input& in, com::DISPID id, std::vector<com::VARIANT>& args, int& named) {
+  static const char* const kExtensions[] = {".jpg", ".png", ".gif", ".bmp", ".pcx", ".tif", ".ico", ".emf", ".x", ""};
+  named = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    com::VARIANT& a = args[i];
+    com::VariantClear(&a);
+    if (id == 10 && args.size() == 2 && i == 0) {  // arguments arrive last first
+      a.vt = com::VT_I4;
+      a.lVal = static_cast<com::LONG>(in.U32());
+      continue;
+    }
+    const std::string name = PrivateFolder() + "/f" + std::to_string(in.Byte() % 4) +
+                             kExtensions[in.Byte() % (sizeof kExtensions / sizeof *kExtensions)];
+    com::VariantSetString(&a, name);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,7 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto response = asp::RecordingResponse::Create();
   const com::InterfaceDesc& desc = plotvane::PlotvaneInterfaceDesc();
 
-  for (int call = 0; call < 4 && !in.Empty(); ++call) {
+  // Most inputs drive a created chart through a longer sequence.
+  const bool created = (in.Byte() & 3) != 0;
+  if (created && object->CreateObject() != com::S_OK) __builtin_trap();
+  const int calls = created ? 24 : 4;
+
+  for (int call = 0; call < calls && !in.Empty(); ++call) {
     // The member: a real name in any case, or fuzzed text, or a raw identifier.
     com::DISPID id = com::DISPID_UNKNOWN;
     const std::uint8_t how = in.Byte();
@@ -158,7 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint8_t b = in.Byte();
       n = b < 128 ? com::DISPID_PROPERTYPUT : static_cast<com::DISPID>(b % 12) - 2;
     }
-    com::DISPPARAMS params{args.data(), namedIds.data(), static_cast<com::UINT>(count), static_cast<com::UINT>(named)};
+    int namedCount = named;
+    if (TakesPath(id)) ConfinePaths(in, id, args, namedCount);
+    com::DISPPARAMS params{args.data(), namedIds.data(), static_cast<com::UINT>(count),
+                           static_cast<com::UINT>(namedCount)};
     com::VARIANT result;
     com::EXCEPINFO excep{};
     com::UINT argErr = 0;
@@ -169,5 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     com::ClearExcepInfo(&excep);
     for (auto& a : args) com::VariantClear(&a);
   }
+  // Close always answers, and leaves nothing behind.
+  if (object->Close() != com::S_OK) __builtin_trap();
   return 0;
 }
