@@ -8,6 +8,7 @@
 #include <stb/stb_image.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -222,6 +223,85 @@ TEST_F(PageRoad, ManyPagesAtOnceGiveTheSameBytesAsOneAtATime) {
               "VmRSS after first %d: %ld kB, at the end: %ld kB, VmHWM %ld kB\n",
               kClients, perClient, kClients * perClient / seconds, singleRequests / singleSeconds, perClient,
               rssAfterFirst.load(), rssEnd, peak);
+}
+
+
+// A browser's view: the pixel at x, y of an RGB picture.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const unsigned char* p, int w, int x, int y) {
+  const unsigned char* q = p + (static_cast<std::size_t>(y) * w + x) * 3;
+  return {q[0], q[1], q[2]};
+}
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+std::string Show(Rgb c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+TEST_F(PageRoad, AHeadlessBrowserShowsEveryPictureRoute) {
+  std::string out;
+  if (RunShell("command -v chromium 2>/dev/null", &out) != 0 || out.empty()) {
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it): the browser check is skipped";
+  }
+  char dir[] = "/tmp/pv-page-browser-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string url = "http://127.0.0.1:" + std::to_string(host_.Port()) + "/images.html";
+  const std::string browser = std::string("timeout 25 chromium --headless --no-sandbox --disable-gpu --disable-quic "
+                                          "--no-first-run --disable-background-networking --disable-component-update "
+                                          "--disable-sync --force-color-profile=srgb --hide-scrollbars "
+                                          "--window-size=800,640 --virtual-time-budget=5000 --user-data-dir=") +
+                              dir + "/profile ";
+  // From the browser itself: every image loaded with the chart's size.
+  ASSERT_EQ(RunShell(browser + "--dump-dom " + url + " 2>/dev/null", &out), 0) << out;
+  EXPECT_NE(out.find("jpg=400x300 png=400x300 gif=400x300 bmp=400x300"), std::string::npos) << out;
+
+  // The screenshot: the PNG route's image, at 400,0, shows the chart's
+  // pixels where the chart has its gradient and its bars.
+  const std::string shot = std::string(dir) + "/shot.png";
+  ASSERT_EQ(RunShell(browser + "--screenshot=" + shot + " " + url + " 2>/dev/null", &out), 0) << out;
+  int sw = 0, sh = 0, n = 0;
+  unsigned char* screen = stbi_load(shot.c_str(), &sw, &sh, &n, 3);
+  ASSERT_NE(screen, nullptr);
+  auto client = Client();
+  auto res = client.Get("/chart?format=png");
+  ASSERT_TRUE(res);
+  int w = 0, h = 0;
+  unsigned char* chart = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(res->body.data()),
+                                               static_cast<int>(res->body.size()), &w, &h, &n, 3);
+  ASSERT_NE(chart, nullptr);
+  std::printf("screenshot %dx%d\n", sw, sh);
+  if (std::getenv("PV_KEEP_SHOT")) std::ofstream("/tmp/pv_chart.png", std::ios::binary) << res->body;
+  ASSERT_GE(sw, 800);
+  ASSERT_GE(sh, 600);
+  // The gradient runs from D7DCF0 at the top to 8493D0 at the bottom: the
+  // lightest and darkest background pixels down the left edge.
+  const Rgb top = PixelAt(chart, w, 3, 3), bottom = PixelAt(chart, w, 3, h - 4);
+  EXPECT_TRUE(Near(top, {0xD7, 0xDC, 0xF0}, 24)) << Show(top);
+  EXPECT_TRUE(Near(bottom, {0x84, 0x93, 0xD0}, 24)) << Show(bottom);
+  // A bar: the pixel of the chart nearest the first value's colour.
+  int bx = -1, by = -1, best = 1 << 30;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = PixelAt(chart, w, x, y);
+      const int d = std::abs(c.r - 0x80) + std::abs(c.g - 0x00) + std::abs(c.b - 0xFF);
+      if (d < best) best = d, bx = x, by = y;
+    }
+  EXPECT_LT(best, 30) << "no bar in the first value's colour";
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 3}, {3, h - 4}, {bx, by}, {w / 2, 3}}) {
+    const Rgb expected = PixelAt(chart, w, x, y);
+    const Rgb shown = PixelAt(screen, sw, 400 + x, y);
+    // The browser's colour handling moves darker tones by a few levels.
+    EXPECT_TRUE(Near(shown, expected, 12)) << x << "," << y << ": " << Show(shown) << " for " << Show(expected);
+  }
+  stbi_image_free(chart);
+  stbi_image_free(screen);
+  if (!std::getenv("PV_KEEP_SHOT")) std::filesystem::remove_all(dir);
+  else std::printf("kept %s\n", dir);
 }
 
 }  // namespace
