@@ -2,10 +2,11 @@
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
 
-.PHONY: deps build test asan-build test-asan fuzz-smoke demo bench stress clean
+.PHONY: deps build test asan-build test-asan tsan-build test-tsan fuzz-smoke demo bench stress clean
 
 deps:
 	@scripts/install-deps.sh
@@ -17,7 +18,7 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 ifeq ($(CI),true)
-	$(MAKE) test-asan fuzz-smoke
+	$(MAKE) test-asan test-tsan fuzz-smoke
 endif
 
 # The same tests built with clang under AddressSanitizer and
@@ -30,6 +31,19 @@ asan-build: deps
 test-asan: asan-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The page host's load test under ThreadSanitizer: only the targets it
+# needs are built. The suppressions cover uninstrumented system libraries
+# only (see the file).
+tsan-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DPV_TSAN=ON -DPV_BUILD_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target pv_page_host_tests
+
+test-tsan: tsan-build
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/server/page_host/tsan.supp" \
+	  PV_PAGE_LOAD_REQUESTS=$${PV_PAGE_LOAD_REQUESTS:-200} \
+	  $(TSAN_BUILD)/tests/server/page_host/pv_page_host_tests --gtest_filter='PageRoad.ManyPages*:PageRoad.Hostile*'
 
 fuzz-smoke: asan-build
 	scripts/fuzz-smoke.sh $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
@@ -48,4 +62,4 @@ stress: build
 	scripts/text-stress.sh $(BUILD) $(STRESS_RUNS) $(STRESS_PICTURES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) out

@@ -21,6 +21,9 @@ packages=(
   libxml2-utils locales-all
   # GIF files made and decoded by giflib in the tests
   libgif-dev
+  # the test page host (an HTTP server library) and the headless browser
+  # that loads its pages
+  libcpp-httplib-dev chromium
 )
 
 missing=()
