@@ -68,7 +68,7 @@ double TDezFunction::NextRangeValue(double R) const {
   const int step = DateTimeStepIndex(period_);
   bool calendar = false;
   if (parentSeries_ && step >= dtHalfMonth && step < DateTimeStepCount) {
-    const TCustomAxisPanel* chart = parentSeries_->ParentChart();
+    // A date-time axis with exact steps walks the calendar.
     const TChartAxis* axis = parentSeries_->HorizAxisObject();
     calendar = chart && axis && axis->ExactDateTime() && axis->IsDateTimeAxis();
   }

@@ -11,7 +11,9 @@
 // means moving its definition into the file of its area.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/asp/scripting_context.h"
 #include "platform/com/interface_ptr.h"
@@ -19,6 +21,20 @@
 #include "server/plotvane_interface.h"
 
 namespace plotvane {
+
+class TChart;
+class TChartSeries;
+class TWinControl;
+
+// Largest picture a page may ask for: per side and in area. No real page
+// comes near; beyond them Width and Height refuse the size.
+inline constexpr std::int32_t kMaxChartSide = 16384;
+inline constexpr std::int64_t kMaxChartPixels = std::int64_t{64} * 1024 * 1024;
+// The size of a new chart, and what Width and Height take below 1.
+inline constexpr std::int32_t kDefaultChartWidth = 320;
+inline constexpr std::int32_t kDefaultChartHeight = 240;
+// Number of series kinds (1 bar .. 7 radar).
+inline constexpr std::uint8_t kSeriesKindCount = 7;
 
 // Texts of the fixed-text getters.
 inline constexpr const char* kPlotvaneAuthor = "Orrel Tamsk";
@@ -28,7 +44,9 @@ inline constexpr const char* kPlotvaneWebsite = "www.plotvane.example";
 
 class TPlotvaneObject {
  public:
-  TPlotvaneObject() = default;
+  TPlotvaneObject();
+  // Releases the chart, the host window and every series the object made.
+  ~TPlotvaneObject();
   TPlotvaneObject(const TPlotvaneObject&) = delete;
   TPlotvaneObject& operator=(const TPlotvaneObject&) = delete;
 
@@ -53,14 +71,63 @@ class TPlotvaneObject {
   // after OnEndPage.
   platform::asp::IScriptingContext* ScriptingContext() const { return FScriptingContext.Get(); }
 
+  // ---- the chart and the series, for the members of every area ----
+  // The chart made by CreateObject; null before it and after Close.
+  TChart* Chart() const { return FChart.get(); }
+  TWinControl* HostWindow() const { return FForm.get(); }
+  // The chart, or a failure saying that CreateObject has not been called.
+  TChart& RequireChart() const;
+  // The slot of a series kind 1..7 (1 bar, 2 horizontal bar, 3 line,
+  // 4 pie, 5 point, 6 area, 7 radar); null when empty. Any other kind has
+  // no slot: null.
+  TChartSeries* SeriesSlot(std::uint8_t kind) const;
+  // The current series: FSeriesType normalised (and stored back), and its
+  // slot; a failure when that slot is empty.
+  TChartSeries& CurrentSeries();
+  // Takes a new series of a kind 1..7 into the object's keeping and its
+  // slot. The series it pushes out stays with the object while the chart
+  // still lists it (it is still drawn) and is released at once otherwise.
+  // Answers the series. The caller adds it to the chart.
+  TChartSeries& PutSeriesInSlot(std::uint8_t kind, std::unique_ptr<TChartSeries> series);
+  // Number of series the object keeps (slots and pushed-out ones).
+  std::size_t KeptSeriesCount() const { return FOwnedSeries.size(); }
+  void SetSeriesType(std::uint8_t kind) { FSeriesType = kind; }
+  // The object's own generator of random colours, seeded once when the
+  // object was made.
+  RandomGenerator& Random() { return FRandom; }
+  // The text-out list and the filters, for the render step.
+  // For tests of other areas: a chart of the default size without the
+  // default look (the earlier chart released first).
+  void ProvisionalCreateChart();
+
  private:
   // The per-page reset of OnStartPage, CreateObject, Clear and Close.
   void PerPageReset();
+  // The steps of Close; never raises.
+  void ReleaseChart() noexcept;
+  // The look of a new chart, or of a skin: preset 1..8.
+  void ApplyLook(int preset);
+  TChartSeries*& SlotRef(std::uint8_t kind);
+  // Releases a kept series that neither a slot nor the chart refers to.
+  void DropIfUnreferenced(TChartSeries* series);
 
   // A new object starts with every field zero, null, empty or false.
-  // The host window, the chart and the seven series slots join these
-  // fields with the chart engine.
+  // The host window is declared before the chart, and both before the
+  // series, so that on destruction the series go first (each leaves the
+  // chart), then the chart, then its host.
+  std::unique_ptr<TWinControl> FForm;
+  std::unique_ptr<TChart> FChart;
   std::uint8_t FSeriesType = 0;
+  // The slots: the most recent series of each kind; the series themselves
+  // are kept in FOwnedSeries.
+  TChartSeries* FBarSeries = nullptr;
+  TChartSeries* FHorizBarSeries = nullptr;
+  TChartSeries* FLineSeries = nullptr;
+  TChartSeries* FPieSeries = nullptr;
+  TChartSeries* FPointSeries = nullptr;
+  TChartSeries* FAreaSeries = nullptr;
+  TChartSeries* FRadarSeries = nullptr;
+  std::vector<std::unique_ptr<TChartSeries>> FOwnedSeries;
   std::int32_t FHue = 0;
   std::int32_t FSaturation = 0;
   std::int32_t FBrightness = 0;
@@ -70,6 +137,8 @@ class TPlotvaneObject {
   bool FSeriesColorEach = false;
   bool FValueColorEach = false;
   com::InterfacePtr<platform::asp::IScriptingContext> FScriptingContext;
+  // One generator per object, seeded once from the system's entropy.
+  RandomGenerator FRandom;
 };
 
 // The component unit's start-up and finalisation: register and drop the

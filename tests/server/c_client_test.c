@@ -424,8 +424,8 @@ static void LateBound(IDispatch* object) {
   UINT argErr = 99;
   CHECK(object->lpVtbl->Invoke(object, addValue, &IID_NULL_, 0, DISPATCH_METHOD, &params, NULL, &excep, &argErr) ==
         DISP_E_EXCEPTION);
-  CHECK(excep.scode == E_NOTIMPL);
-  CHECK(SameText(excep.bstrDescription, "AddValue is not implemented yet"));
+  CHECK(excep.scode == E_UNEXPECTED);
+  CHECK(SameText(excep.bstrDescription, "There is no chart: call CreateObject first"));
   CHECK(SameText(excep.bstrSource, "Plotvane.PlotvaneObject"));
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrDescription);
@@ -469,7 +469,7 @@ static void LateBound(IDispatch* object) {
   memset(&excep, 0, sizeof excep);
   CHECK(object->lpVtbl->Invoke(object, IdOf(object, u"Title"), &IID_NULL_, 0, DISPATCH_PROPERTYPUT, &put, NULL, &excep,
                                NULL) == DISP_E_EXCEPTION);
-  CHECK(SameText(excep.bstrDescription, "Title is not implemented yet"));
+  CHECK(SameText(excep.bstrDescription, "There is no chart: call CreateObject first"));
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrDescription);
   SysFreeString(excep.bstrHelpFile);
@@ -502,12 +502,18 @@ static void EarlyBound(IPlotvaneObject* object) {
   CHECK(context.queries > 0 && context.refs == 1);
 
   BSTR title = SysAllocString(u"Sales");
-  CHECK(object->lpVtbl->put_Title(object, title) == E_NOTIMPL);
-  CheckErrorInfo("Title is not implemented yet");
-  CHECK(object->lpVtbl->AddValue(object, 1.5, title, title) == E_NOTIMPL);
-  CheckErrorInfo("AddValue is not implemented yet");
-  CHECK(object->lpVtbl->SetTitleFont(object, 12, title, 1, title) == E_NOTIMPL);
-  CheckErrorInfo("SetTitleFont is not implemented yet");
+  /* Members that need the chart fail before CreateObject and after Close. */
+  CHECK(object->lpVtbl->put_Title(object, title) == E_UNEXPECTED);
+  CheckErrorInfo("There is no chart: call CreateObject first");
+  CHECK(object->lpVtbl->AddValue(object, 1.5, title, title) == E_UNEXPECTED);
+  CheckErrorInfo("There is no chart: call CreateObject first");
+  CHECK(object->lpVtbl->Close(object) == S_OK);
+  CHECK(object->lpVtbl->CreateObject(object) == S_OK);
+  CHECK(object->lpVtbl->put_Title(object, title) == S_OK);
+  CHECK(object->lpVtbl->SetTitleFont(object, 12, title, 1, title) == S_OK);
+  CHECK(object->lpVtbl->Close(object) == S_OK);
+  CHECK(object->lpVtbl->SetTitleFont(object, 12, title, 1, title) == E_UNEXPECTED);
+  CheckErrorInfo("There is no chart: call CreateObject first");
   SysFreeString(title);
 }
 

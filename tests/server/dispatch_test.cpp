@@ -143,9 +143,9 @@ TEST_F(DispatchByName, FixedTextsAnswerMethodAndGetCalls) {
 TEST_F(DispatchByName, FailuresComeAsExceptionRecords) {
   DispatchArgs title = DispatchArgs::Put(Variant::String("统计"));
   ASSERT_EQ(CallByName("Title", DISPATCH_PROPERTYPUT, title), DISP_E_EXCEPTION);
-  EXPECT_EQ(excep_.scode, E_NOTIMPL);
+  EXPECT_EQ(excep_.scode, E_UNEXPECTED);
   EXPECT_EQ(BstrToUtf8(excep_.bstrSource), "Plotvane.PlotvaneObject");
-  EXPECT_EQ(BstrToUtf8(excep_.bstrDescription), "Title is not implemented yet");
+  EXPECT_EQ(BstrToUtf8(excep_.bstrDescription), "There is no chart: call CreateObject first");
 
   auto notAContext = platform::asp::RecordingResponse::Create();
   DispatchArgs wrongObject({Variant::Unknown(notAContext.Get())});

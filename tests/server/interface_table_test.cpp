@@ -137,6 +137,13 @@ const RawCall kRawCalls[] = {PV_PLOTVANE_MEMBERS(PV_RAW_CALLER)};
 
 class SlotOrder : public PlotvaneObjectTest {};
 
+// Members that store a setting and need no chart; every other member
+// but the page hooks and the fixed-text getters needs the chart.
+// The page members swallow every failure, a missing chart included.
+const std::set<std::string> kNeedNoChart = {"Close",         "SetHue",        "SetGray",           "SetSaturation",
+                                            "SetBrightness", "SetValueColorEach", "SetSeriesColorEach",
+                                            "SaveJpgToPage", "SavePngToPage", "SaveGifToPage",     "SaveBmpToPage"};
+
 TEST_F(SlotOrder, EverySlotCallsTheMemberOfTheTable) {
   const std::set<std::string> built = {"OnStartPage", "OnEndPage", "Author", "Software", "Website", "Version"};
   for (std::size_t i = 0; i < std::size(kExpectedMembers); ++i) {
@@ -145,9 +152,17 @@ TEST_F(SlotOrder, EverySlotCallsTheMemberOfTheTable) {
     LONG longResult = -1;
     const HRESULT hr = kRawCalls[i](object_.Get(), 7 + i, variantResult.Get(), &longResult);
     const std::string description = ErrorDescription();
-    if (!built.count(name)) {
-      EXPECT_EQ(hr, E_NOTIMPL) << name;
-      EXPECT_EQ(description, name + " is not implemented yet") << "slot " << 7 + i;
+    if (name == "CreateObject") {
+      // Made and released again, so that the members after it still meet
+      // an object without a chart.
+      EXPECT_EQ(hr, S_OK);
+      EXPECT_EQ(object_->Close(), S_OK);
+    } else if (kNeedNoChart.count(name)) {
+      EXPECT_EQ(hr, S_OK) << name;
+    } else if (!built.count(name)) {
+      // Before CreateObject: a failure that names the missing chart.
+      EXPECT_TRUE(FAILED(hr)) << name;
+      EXPECT_NE(description.find("CreateObject"), std::string::npos) << name << ": " << description;
     } else if (name == "OnStartPage") {
       EXPECT_EQ(hr, E_UNEXPECTED);  // null is no scripting context
       EXPECT_EQ(description, "Interface not supported");

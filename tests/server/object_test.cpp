@@ -98,13 +98,12 @@ TEST_F(PlotvaneObject, OnStartPageKeepsTheContextAndResetsThePage) {
   ASSERT_EQ(object_->OnEndPage(), S_OK);
 }
 
-TEST_F(PlotvaneObject, PendingMembersAnswerNotImplementedWithTheirName) {
-  EXPECT_EQ(object_->put_Title(BStr("x").Get()), E_NOTIMPL);
-  EXPECT_EQ(ErrorDescription(), "Title is not implemented yet");
-  EXPECT_EQ(object_->AddSeries(1, nullptr, nullptr), E_NOTIMPL);
-  EXPECT_EQ(ErrorDescription(), "AddSeries is not implemented yet");
+TEST_F(PlotvaneObject, MembersThatNeedTheChartFailBeforeCreateObject) {
+  EXPECT_EQ(object_->put_Title(BStr("x").Get()), E_UNEXPECTED);
+  EXPECT_EQ(ErrorDescription(), "There is no chart: call CreateObject first");
   LONG width = -1;
-  EXPECT_EQ(object_->get_Width(&width), E_NOTIMPL);
+  EXPECT_EQ(object_->get_Width(&width), E_UNEXPECTED);
+  EXPECT_EQ(ErrorDescription(), "There is no chart: call CreateObject first");
   EXPECT_EQ(width, 0);
 }
 
@@ -181,7 +180,7 @@ TEST(PlotvaneObjects, ManyAtOnceEachThreadWithItsOwnErrorInformation) {
         const HRESULT hr = fail ? object->put_Title(nullptr) : object->OnStartPage(context.Get());
         ErrorRecord record;
         const bool have = TakeErrorRecord(&record);
-        if (fail ? hr == E_NOTIMPL && have && record.description == "Title is not implemented yet"
+        if (fail ? hr == E_UNEXPECTED && have && record.description == "There is no chart: call CreateObject first"
                  : hr == S_OK && !have)
           ++right;
       }

@@ -1,0 +1,6 @@
+#pragma once
+// The series unit: bar and horizontal bar series, and the unit's start-up
+// (entering its series types in the registry) and shut-down.
+
+#include "engine/Chart.h"
+#include "engine/bar_series.h"

@@ -1,0 +1,201 @@
+// The series and value members through the early-bound interface, read
+// back from the engine: the series kinds' table, values, null points and
+// random colours, the marks setters, and the kind-specific setters on
+// kinds they do not name.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/chart.h"
+#include "engine/labels_list.h"
+#include "engine/series_data.h"
+#include "engine/series_marks.h"
+#include "platform/com/bstr.h"
+#include "tests/server/server_test_support.h"
+
+namespace plotvane::test {
+namespace {
+
+using com::BStr;
+using com::S_OK;
+
+class SeriesMembers : public PlotvaneObjectTest {
+ protected:
+  void SetUp() override {
+    PlotvaneObjectTest::SetUp();
+    ASSERT_EQ(object_->CreateObject(), S_OK);
+  }
+  // A series of the engine's base class in the slot of kind 1, listed by
+  // the chart and current: what AddSeries does once a kind's class is
+  // built, without the class.
+  TChartSeries& PlainSeries(std::uint8_t kind = 1) {
+    TChartSeries& s = Impl().PutSeriesInSlot(kind, std::make_unique<TChartSeries>());
+    Impl().RequireChart().AddSeries(&s);
+    Impl().SetSeriesType(kind);
+    return s;
+  }
+};
+
+TEST_F(SeriesMembers, AddSeriesOfAKindWithoutItsClassFailsNamingTheKind) {
+  struct Case {
+    std::int32_t kind;
+    const char* message;
+  } const cases[] = {
+      {1, "Series kind 1 (bar) is not available yet"},     {0, "Series kind 1 (bar) is not available yet"},
+      {8, "Series kind 1 (bar) is not available yet"},     {-3, "Series kind 1 (bar) is not available yet"},
+      {2, "Series kind 2 (horizontal bar) is not available yet"}, {3, "Series kind 3 (line) is not available yet"},
+      {4, "Series kind 4 (pie) is not available yet"},     {5, "Series kind 5 (point) is not available yet"},
+      {6, "Series kind 6 (area) is not available yet"},    {7, "Series kind 7 (radar) is not available yet"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(com::FAILED(object_->AddSeries(c.kind, BStr("s").Get(), BStr("FF0000").Get()))) << c.kind;
+    EXPECT_EQ(ErrorDescription(), c.message);
+    // Nothing changed: no current kind, the series colour of the reset.
+    EXPECT_EQ(Impl().SeriesType(), 0);
+    EXPECT_EQ(Impl().SeriesColor(), "000080");
+    EXPECT_EQ(Impl().RequireChart().SeriesCount(), 0);
+  }
+}
+
+TEST_F(SeriesMembers, ValuesGoToTheCurrentSeriesWithLabelAndColour) {
+  TChartSeries& s = PlainSeries();
+  ASSERT_EQ(object_->AddValue(452, BStr("printer").Get(), BStr("8000FF").Get()), S_OK);
+  ASSERT_EQ(object_->AddValue(-1.5, BStr("").Get(), BStr("bad!").Get()), S_OK);
+  ASSERT_EQ(object_->AddNullValue(BStr("gap").Get()), S_OK);
+  ASSERT_EQ(s.Count(), 3);
+  EXPECT_EQ(s.YValues().Value(0), 452);
+  EXPECT_EQ(s.XValues().Value(0), 0);
+  EXPECT_EQ(s.Labels().GetLabel(0), "printer");
+  EXPECT_EQ(s.ValueColor(0), TColor(0xFF0080));
+  EXPECT_EQ(s.YValues().Value(1), -1.5);
+  EXPECT_EQ(s.XValues().Value(1), 1);
+  EXPECT_EQ(s.ValueColor(1), TColor(0x800000));  // navy for a colour that does not convert
+  EXPECT_TRUE(s.IsNullPoint(2));
+  EXPECT_EQ(s.YValues().Value(2), 0);
+  EXPECT_EQ(s.Labels().GetLabel(2), "gap");
+}
+
+TEST_F(SeriesMembers, AValueThatIsNotFiniteAddsANullPoint) {
+  TChartSeries& s = PlainSeries();
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  for (const double v : values) EXPECT_EQ(object_->AddValue(v, BStr("x").Get(), BStr("FF0000").Get()), S_OK);
+  ASSERT_EQ(s.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(s.IsNullPoint(i)) << i;
+    EXPECT_EQ(s.YValues().Value(i), 0) << i;
+    EXPECT_EQ(s.Labels().GetLabel(i), "x");
+  }
+  EXPECT_EQ(s.YValues().MaxValue(), 0);
+}
+
+TEST_F(SeriesMembers, RandomColoursComeFromTheObjectsGenerator) {
+  TChartSeries& s = PlainSeries();
+  // Series colour each: every value takes the colour string of the latest
+  // AddSeries (here the reset's "000080" since no kind could be added).
+  ASSERT_EQ(object_->SetSeriesColorEach(-1), S_OK);
+  ASSERT_EQ(object_->AddValue(1, BStr("a").Get(), BStr("FF0000").Get()), S_OK);
+  EXPECT_EQ(s.ValueColor(0), TColor(0x800000));
+  // Value colour each wins: a fresh random colour per value, drawn without
+  // reseeding, so a run of values is not one repeated colour.
+  ASSERT_EQ(object_->SetValueColorEach(-1), S_OK);
+  std::set<TColor> colours;
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(object_->AddValue(i, BStr("v").Get(), BStr("FF0000").Get()), S_OK);
+  for (int i = 1; i <= 20; ++i) colours.insert(s.ValueColor(i));
+  EXPECT_GT(colours.size(), 15u);
+  // Two objects do not share one sequence.
+  com::InterfacePtr<IPlotvaneObject> other;
+  ASSERT_EQ(TPlotvaneComObject::Create(nullptr, IID_IPlotvaneObject, other.PutVoid()), S_OK);
+  auto& otherImpl = static_cast<TPlotvaneComObject*>(other.Get())->Object();
+  EXPECT_NE(RandomHexColor(otherImpl.Random()) + RandomHexColor(otherImpl.Random()),
+            RandomHexColor(Impl().Random()) + RandomHexColor(Impl().Random()));
+}
+
+TEST_F(SeriesMembers, MarksSettersAsTheEngineReadsThemBack) {
+  TChartSeries& s = PlainSeries();
+  TSeriesMarks& m = s.Marks();
+  struct Case {
+    const char* what;
+    std::function<com::HRESULT()> call;
+    std::function<bool()> holds;
+  } const cases[] = {
+      {"style 1 value", [&] { return object_->SetMarksStyle(1, 0); }, [&] { return m.Style() == smsValue && !m.Transparent(); }},
+      {"style 2 percent", [&] { return object_->SetMarksStyle(2, 0); }, [&] { return m.Style() == smsPercent; }},
+      {"style 3 label", [&] { return object_->SetMarksStyle(3, 0); }, [&] { return m.Style() == smsLabel; }},
+      {"style 4", [&] { return object_->SetMarksStyle(4, 0); }, [&] { return m.Style() == smsLabelPercent; }},
+      {"style 5", [&] { return object_->SetMarksStyle(5, 0); }, [&] { return m.Style() == smsPercentTotal; }},
+      {"style 6", [&] { return object_->SetMarksStyle(6, -1); }, [&] { return m.Style() == smsLabelValue && m.Transparent(); }},
+      {"style 7 default", [&] { return object_->SetMarksStyle(7, 0); }, [&] { return m.Style() == smsValue; }},
+      {"style -1 default", [&] { return object_->SetMarksStyle(-1, 0); }, [&] { return m.Style() == smsValue; }},
+      {"view marks on", [&] { return object_->put_ViewMarks(-1); }, [&] { return m.Visible(); }},
+      {"view marks off", [&] { return object_->put_ViewMarks(0); }, [&] { return !m.Visible(); }},
+      {"clipped on", [&] { return object_->put_ViewClipped(-1); }, [&] { return m.Clip(); }},
+      {"clipped off", [&] { return object_->put_ViewClipped(0); }, [&] { return !m.Clip(); }},
+      {"border 3", [&] { return object_->SetMarksBorderStyle(3, BStr("8493D0").Get()); },
+       [&] { return m.Frame().Width() == 3 && m.Frame().Color() == TColor(0xD09384) && m.Frame().Visible(); }},
+      {"border 0 hides", [&] { return object_->SetMarksBorderStyle(0, BStr("000000").Get()); },
+       [&] { return !m.Frame().Visible() && m.Frame().Width() == 0; }},
+      {"border 2 stays hidden", [&] { return object_->SetMarksBorderStyle(2, BStr("000000").Get()); },
+       [&] { return !m.Frame().Visible() && m.Frame().Width() == 2; }},
+      {"border 300 clamps", [&] { return object_->SetMarksBorderStyle(300, BStr("").Get()); },
+       [&] { return m.Frame().Width() == 255 && m.Frame().Color() == TColor(0); }},
+      {"line 5 x 30", [&] { return object_->SetMarksLineStyle(5, 30, BStr("#FF0000").Get()); },
+       [&] { return m.Arrow().Width() == 5 && m.ArrowLength() == 30 && m.Arrow().Color() == TColor(0x0000FF); }},
+      {"line 0 x 0", [&] { return object_->SetMarksLineStyle(0, 0, BStr("").Get()); },
+       [&] { return m.Arrow().Width() == 1 && m.ArrowLength() == 20; }},
+      {"line 201 x 201", [&] { return object_->SetMarksLineStyle(201, 201, BStr("").Get()); },
+       [&] { return m.Arrow().Width() == 1 && m.ArrowLength() == 20; }},
+      {"line 200 x 200", [&] { return object_->SetMarksLineStyle(200, 200, BStr("").Get()); },
+       [&] { return m.Arrow().Width() == 200 && m.ArrowLength() == 200; }},
+      {"font", [&] { return object_->SetMarksFont(10, BStr("Serif").Get(), 1, BStr("000066").Get(), BStr("E3E3E3").Get()); },
+       [&] {
+         return m.Font().Size() == 10 && m.Font().Name() == "Serif" && m.Font().Color() == TColor(0x660000) &&
+                m.Font().Style().Contains(fsBold) && m.BackColor() == TColor(0xE3E3E3);
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.call(), S_OK) << c.what << ": " << ErrorDescription();
+    EXPECT_TRUE(c.holds()) << c.what;
+  }
+}
+
+TEST_F(SeriesMembers, KindSpecificSettersLeaveOtherKindsAlone) {
+  TChartSeries& s = PlainSeries(1);
+  // Bar kind: stairs, point style and the line width name other kinds.
+  EXPECT_EQ(object_->put_ViewStairs(-1), S_OK);
+  EXPECT_EQ(object_->SetPointStyle(3, 8, 8), S_OK);
+  EXPECT_EQ(object_->put_LineWidth(5), S_OK);
+  EXPECT_EQ(s.Count(), 0);
+  // A current kind of 0 is normalised to 1 by the first setter, but the
+  // line width looks at the stored kind as it stands.
+  Impl().SetSeriesType(0);
+  EXPECT_EQ(object_->put_LineWidth(5), S_OK);
+  EXPECT_EQ(Impl().SeriesType(), 0);
+  EXPECT_EQ(object_->put_ViewMarks(-1), S_OK);
+  EXPECT_EQ(Impl().SeriesType(), 1);
+}
+
+TEST_F(SeriesMembers, MembersOnTheCurrentSeriesFailWithoutOne) {
+  EXPECT_TRUE(com::FAILED(object_->AddValue(1, BStr("a").Get(), BStr("").Get())));
+  EXPECT_NE(ErrorDescription().find("AddSeries"), std::string::npos);
+  EXPECT_TRUE(com::FAILED(object_->AddNullValue(BStr("a").Get())));
+  EXPECT_TRUE(com::FAILED(object_->put_ViewMarks(-1)));
+  EXPECT_TRUE(com::FAILED(object_->SetBorderStyle(1, 1, BStr("").Get())));
+  EXPECT_EQ(Impl().SeriesType(), 1);
+  // After Close the chart is gone: the chart is asked for first.
+  ASSERT_EQ(object_->Close(), S_OK);
+  EXPECT_TRUE(com::FAILED(object_->AddValue(1, BStr("a").Get(), BStr("").Get())));
+  EXPECT_NE(ErrorDescription().find("CreateObject"), std::string::npos);
+  // The switches need no chart.
+  EXPECT_EQ(object_->SetSeriesColorEach(-1), S_OK);
+  EXPECT_TRUE(Impl().SeriesColorEach());
+}
+
+}  // namespace
+}  // namespace plotvane::test
