@@ -11,6 +11,7 @@
 #include "engine/exceptions.h"
 #include "engine/label_text.h"
 #include "engine/series_data.h"
+#include "engine/series_marks.h"
 #include "engine/series_source.h"
 #include "platform/base/float_format.h"
 #include "platform/base/exception.h"
@@ -305,7 +306,18 @@ bool TCustomAxisPanel::AcceptsDataSource(TChartSeries* Series, TComponent* Compo
   return source && source != Series;
 }
 
-int TCustomAxisPanel::MaxSeriesMarkWidth() const { return 0; }
+int TCustomAxisPanel::MaxSeriesMarkWidth() const {
+  int widest = 0;
+  for (TChartSeries* s : seriesList_)
+    if (s->Active() && s->Marks().Visible()) widest = std::max(widest, s->MaxMarkWidth());
+  return widest;
+}
+
+bool TCustomAxisPanel::SeriesMarksVisible(const TChartSeries& Series) const { return Series.Marks().Visible(); }
+
+bool TCustomAxisPanel::SeriesMarksClip(const TChartSeries& Series) const { return Series.Marks().Clip(); }
+
+void TCustomAxisPanel::DrawSeriesMarkTexts(TChartSeries& Series) { Series.DrawAllMarks(); }
 
 // ---------------------------------------------------------------- events
 

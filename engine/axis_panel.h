@@ -325,8 +325,7 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   bool PointLabelAt(const TChartAxis& Axis, TAxisLabelStyle Style, int Index, double& Value,
                     std::string& Text) const override;
   std::string LegendSeriesTitle(int Index, bool OnlyActive) const override;
-  // Hook for the marks: the widest visible mark of the active series. 0
-  // here (no marks).
+  // The widest visible mark of the active series.
   int MaxSeriesMarkWidth() const override;
   // The widest point label of every series, active or not.
   int MaxSeriesLabelWidth() const override;
@@ -405,17 +404,11 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   void ClipToChart();
   void UnclipChart();
 
-  // ---- hooks for the marks (no marks yet) ----
+  // ---- the series' marks ----
   // The series' marks are shown / clipped to the chart; draws them.
-  virtual bool SeriesMarksVisible(const TChartSeries& Series) const {
-    (void)Series;
-    return false;
-  }
-  virtual bool SeriesMarksClip(const TChartSeries& Series) const {
-    (void)Series;
-    return false;
-  }
-  virtual void DrawSeriesMarkTexts(TChartSeries& Series) { (void)Series; }
+  virtual bool SeriesMarksVisible(const TChartSeries& Series) const;
+  virtual bool SeriesMarksClip(const TChartSeries& Series) const;
+  virtual void DrawSeriesMarkTexts(TChartSeries& Series);
 
   // ---- notifications ----
   // The mouse left the panel: the tools are told.

@@ -11,5 +11,11 @@ for prog in "$build"/demos/preview/pv-sample-*; do
   "$prog" "$out"
   ran=$((ran + 1))
 done
+# The image demo: the component created by its ProgID from a private
+# registry in the output folder.
+if [ -x "$build/demos/image/pv-image-demo" ]; then
+  "$build/demos/image/pv-image-demo" "$out"
+  ran=$((ran + 1))
+fi
 [ "$ran" -gt 0 ] || echo "no demo programs built yet"
 echo "pictures written to $(cd "$out" && pwd)"

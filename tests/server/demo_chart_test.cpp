@@ -11,8 +11,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,16 @@ class DemoChart : public PlotvaneObjectTest {
   // have no series to feed.
   bool seriesMissing_ = false;
 };
+
+int RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  return ::pclose(pipe);
+}
 
 TEST_F(DemoChart, ImageDemoSampleThroughTheEarlyBoundInterface) {
   IPlotvaneObject* o = object_.Get();
@@ -157,6 +171,22 @@ TEST_F(DemoChart, ImageDemoSampleThroughTheEarlyBoundInterface) {
   ASSERT_GT(bytes.size(), 2u);
   EXPECT_EQ(bytes[0], 0xFF);
   EXPECT_EQ(bytes[1], 0xD8);
+
+  // Its VML is well-formed markup for an independent XML parser, once
+  // wrapped in a root element that declares the v prefix.
+  Variant vml;
+  ASSERT_EQ(o->get_VML(vml.Get()), S_OK);
+  ASSERT_EQ(vml->vt, com::VT_BSTR);
+  const std::string text = com::BstrToUtf8(vml->bstrVal);
+  EXPECT_NE(text.find("v:"), std::string::npos);
+  std::string out;
+  ASSERT_EQ(RunCommand("command -v xmllint", out), 0) << "xmllint is missing: scripts/install-deps.sh installs libxml2-utils";
+  const std::string xml = path + ".xml";
+  std::ofstream(xml, std::ios::binary) << "<root xmlns:v=\"urn:schemas-microsoft-com:vml\">" << text << "</root>";
+  EXPECT_EQ(RunCommand("xmllint --noout '" + xml + "' 2>&1", out), 0) << out;
+  EXPECT_EQ(RunCommand("xmllint --xpath 'count(//*[local-name()=\"textbox\"])' '" + xml + "' 2>&1", out), 0) << out;
+  EXPECT_GE(std::atoi(out.c_str()), 4) << "titles and labels as text boxes";
+  std::filesystem::remove(xml);
 }
 
 TEST_F(DemoChart, PageLikeSequenceByNameThroughDispatch) {

@@ -1,16 +1,14 @@
 // The render step and the delivering members through the early-bound
 // interface: the bitmap's size, the text-out list's bounds, the filter
 // settings, picture files (decoded by stb_image), page writes equal to the
-// files, and the VML member.
+// files, and the VML member's lasting changes to the chart.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -211,17 +209,7 @@ TEST_F(OutputMembers, FailuresAnswerFalseOrAreSwallowed) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.png")));
 }
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  return ::pclose(pipe);
-}
-
-TEST_F(OutputMembers, VmlIsWellFormedAndEachCallAddsABlankToTheLeftLabels) {
+TEST_F(OutputMembers, VmlLeavesTheViewFlatAndEachCallAddsABlankToTheLeftLabels) {
   TChart& chart = Impl().RequireChart();
   chart.SetView3D(true);
   chart.SetView3DWalls(true);
@@ -232,12 +220,6 @@ TEST_F(OutputMembers, VmlIsWellFormedAndEachCallAddsABlankToTheLeftLabels) {
   EXPECT_FALSE(text.empty());
   EXPECT_FALSE(chart.View3D());
   EXPECT_FALSE(chart.View3DWalls());
-
-  std::string out;
-  ASSERT_EQ(RunCommand("command -v xmllint", out), 0) << "xmllint is missing: scripts/install-deps.sh installs libxml2-utils";
-  const std::string path = Path("chart.xml");
-  std::ofstream(path, std::ios::binary) << "<root xmlns:v=\"urn:schemas-microsoft-com:vml\">" << text << "</root>";
-  EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1", out), 0) << out;
 
   com::Variant second;
   ASSERT_EQ(object_->get_VML(second.Get()), S_OK);

@@ -12,11 +12,13 @@
 #include <set>
 #include <string>
 
+#include "engine/bar_series.h"
 #include "engine/chart.h"
 #include "engine/labels_list.h"
 #include "engine/series_data.h"
 #include "engine/series_marks.h"
 #include "platform/com/bstr.h"
+#include "server/argument_conversions.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {
@@ -42,24 +44,114 @@ class SeriesMembers : public PlotvaneObjectTest {
   }
 };
 
-TEST_F(SeriesMembers, AddSeriesOfAKindWithoutItsClassFailsNamingTheKind) {
+TEST_F(SeriesMembers, AddSeriesMakesTheKindsClassOrNamesTheKindItLacks) {
   struct Case {
     std::int32_t kind;
+    std::uint8_t slot;
+    std::function<bool(const TChartSeries*)> isClass;  // null: not built yet
     const char* message;
   } const cases[] = {
-      {1, "Series kind 1 (bar) is not available yet"},     {0, "Series kind 1 (bar) is not available yet"},
-      {8, "Series kind 1 (bar) is not available yet"},     {-3, "Series kind 1 (bar) is not available yet"},
-      {2, "Series kind 2 (horizontal bar) is not available yet"}, {3, "Series kind 3 (line) is not available yet"},
-      {4, "Series kind 4 (pie) is not available yet"},     {5, "Series kind 5 (point) is not available yet"},
-      {6, "Series kind 6 (area) is not available yet"},    {7, "Series kind 7 (radar) is not available yet"},
+      {1, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
+      {0, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
+      {8, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
+      {-3, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
+      {2, 2, [](const TChartSeries* s) { return dynamic_cast<const THorizBarSeries*>(s) != nullptr; }, nullptr},
+      {3, 3, nullptr, "Series kind 3 (line) is not available yet"},
+      {4, 4, nullptr, "Series kind 4 (pie) is not available yet"},
+      {5, 5, nullptr, "Series kind 5 (point) is not available yet"},
+      {6, 6, nullptr, "Series kind 6 (area) is not available yet"},
+      {7, 7, nullptr, "Series kind 7 (radar) is not available yet"},
+  };
+  TChart& chart = Impl().RequireChart();
+  for (const Case& c : cases) {
+    const int before = chart.SeriesCount();
+    const std::uint8_t kindBefore = Impl().SeriesType();
+    const com::HRESULT hr = object_->AddSeries(c.kind, BStr("sales").Get(), BStr("CE2622").Get());
+    if (!c.isClass) {
+      EXPECT_TRUE(com::FAILED(hr)) << c.kind;
+      EXPECT_EQ(ErrorDescription(), c.message);
+      EXPECT_EQ(chart.SeriesCount(), before);
+      EXPECT_EQ(Impl().SeriesType(), kindBefore);
+      EXPECT_EQ(Impl().SeriesSlot(c.slot), nullptr);
+      continue;
+    }
+    ASSERT_EQ(hr, S_OK) << c.kind << ": " << ErrorDescription();
+    TChartSeries* s = Impl().SeriesSlot(c.slot);
+    ASSERT_TRUE(c.isClass(s)) << c.kind;
+    EXPECT_EQ(Impl().SeriesType(), c.slot);
+    EXPECT_EQ(chart.SeriesCount(), before + 1);
+    EXPECT_EQ(chart.Series(chart.SeriesCount() - 1), s);  // drawn after the ones before it
+    EXPECT_EQ(s->Title(), "sales");
+    EXPECT_EQ(s->SeriesColor(), TColor(0x2226CE));
+    EXPECT_EQ(s->Marks().Shadow().HorizSize(), 0);
+    EXPECT_EQ(s->Marks().Shadow().VertSize(), 0);
+    EXPECT_EQ(Impl().SeriesColor(), "CE2622");
+  }
+  // Two bar series are both drawn; values go to the latest.
+  TChartSeries* latest = Impl().SeriesSlot(1);
+  ASSERT_EQ(object_->AddSeries(1, BStr("b").Get(), BStr("").Get()), S_OK);
+  ASSERT_NE(Impl().SeriesSlot(1), latest);
+  ASSERT_EQ(object_->AddValue(5, BStr("x").Get(), BStr("0000FF").Get()), S_OK);
+  EXPECT_EQ(latest->Count(), 0);
+  EXPECT_EQ(Impl().SeriesSlot(1)->Count(), 1);
+}
+
+TEST_F(SeriesMembers, SeriesColourEachGivesSeriesAndItsValuesOneRandomColour) {
+  ASSERT_EQ(object_->SetSeriesColorEach(-1), S_OK);
+  ASSERT_EQ(object_->AddSeries(1, BStr("a").Get(), BStr("FF0000").Get()), S_OK);
+  const std::string drawn = Impl().SeriesColor();
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_EQ(drawn.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  TChartSeries& s = *Impl().SeriesSlot(1);
+  EXPECT_EQ(s.SeriesColor(), ParseColor(drawn));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(object_->AddValue(i, BStr("v").Get(), BStr("00FF00").Get()), S_OK);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.ValueColor(i), ParseColor(drawn)) << i;
+}
+
+TEST_F(SeriesMembers, BarSettersAsTheEngineReadsThemBack) {
+  ASSERT_EQ(object_->AddSeries(1, BStr("a").Get(), BStr("FF0000").Get()), S_OK);
+  auto& bar = dynamic_cast<TBarSeries&>(*Impl().SeriesSlot(1));
+  struct Case {
+    const char* what;
+    std::function<com::HRESULT()> call;
+    std::function<bool()> holds;
+  } const cases[] = {
+      {"shape 1", [&] { return object_->SetBarStyle(1, 1, BStr("2C672D").Get()); },
+       [&] { return bar.BarStyle() == bsRectangle && bar.BarBrush().Style() == bsSolid && bar.BarBrush().Color() == TColor(0x2D672C); }},
+      {"shape 2", [&] { return object_->SetBarStyle(2, 2, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsRectGradient && bar.BarBrush().Style() == bsHorizontal; }},
+      {"shape 3", [&] { return object_->SetBarStyle(3, 3, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsPyramid && bar.BarBrush().Style() == bsVertical; }},
+      {"shape 4", [&] { return object_->SetBarStyle(4, 4, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsInvPyramid && bar.BarBrush().Style() == bsFDiagonal; }},
+      {"shape 5", [&] { return object_->SetBarStyle(5, 5, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsEllipse && bar.BarBrush().Style() == bsBDiagonal; }},
+      {"shape 6", [&] { return object_->SetBarStyle(6, 6, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsArrow && bar.BarBrush().Style() == bsCross; }},
+      {"shape 7", [&] { return object_->SetBarStyle(7, 7, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsRectangle && bar.BarBrush().Style() == bsDiagCross; }},
+      {"shape 99, pattern 0", [&] { return object_->SetBarStyle(99, 0, BStr("").Get()); },
+       [&] { return bar.BarStyle() == bsRectangle && bar.BarBrush().Style() == bsSolid; }},
+      {"multiple 1", [&] { return object_->SetMultipleStyle(1); }, [&] { return bar.MultiBar() == mbNone; }},
+      {"multiple 2", [&] { return object_->SetMultipleStyle(2); }, [&] { return bar.MultiBar() == mbSide; }},
+      {"multiple 3", [&] { return object_->SetMultipleStyle(3); }, [&] { return bar.MultiBar() == mbStacked; }},
+      {"multiple 4", [&] { return object_->SetMultipleStyle(4); }, [&] { return bar.MultiBar() == mbStacked100; }},
+      {"multiple 5", [&] { return object_->SetMultipleStyle(5); }, [&] { return bar.MultiBar() == mbNone; }},
+      {"border 2 dash", [&] { return object_->SetBorderStyle(2, 2, BStr("E7BC10").Get()); },
+       [&] {
+         return bar.BarPen().Visible() && bar.BarPen().Width() == 2 && bar.BarPen().Style() == psDash &&
+                bar.BarPen().Color() == TColor(0x10BCE7);
+       }},
+      {"border 0 hides", [&] { return object_->SetBorderStyle(0, 5, BStr("").Get()); },
+       [&] { return !bar.BarPen().Visible() && bar.BarPen().Width() == 0 && bar.BarPen().Style() == psDashDotDot; }},
+      {"border 2 stays hidden", [&] { return object_->SetBorderStyle(2, 9, BStr("").Get()); },
+       [&] { return !bar.BarPen().Visible() && bar.BarPen().Width() == 2 && bar.BarPen().Style() == psSolid; }},
+      {"line width on a bar", [&] { return object_->put_LineWidth(7); },
+       [&] { return !bar.BarPen().Visible() && bar.BarPen().Width() == 2; }},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(com::FAILED(object_->AddSeries(c.kind, BStr("s").Get(), BStr("FF0000").Get()))) << c.kind;
-    EXPECT_EQ(ErrorDescription(), c.message);
-    // Nothing changed: no current kind, the series colour of the reset.
-    EXPECT_EQ(Impl().SeriesType(), 0);
-    EXPECT_EQ(Impl().SeriesColor(), "000080");
-    EXPECT_EQ(Impl().RequireChart().SeriesCount(), 0);
+    ASSERT_EQ(c.call(), S_OK) << c.what << ": " << ErrorDescription();
+    EXPECT_TRUE(c.holds()) << c.what;
   }
 }
 
@@ -98,7 +190,7 @@ TEST_F(SeriesMembers, AValueThatIsNotFiniteAddsANullPoint) {
 TEST_F(SeriesMembers, RandomColoursComeFromTheObjectsGenerator) {
   TChartSeries& s = PlainSeries();
   // Series colour each: every value takes the colour string of the latest
-  // AddSeries (here the reset's "000080" since no kind could be added).
+  // AddSeries (none here: the reset's "000080").
   ASSERT_EQ(object_->SetSeriesColorEach(-1), S_OK);
   ASSERT_EQ(object_->AddValue(1, BStr("a").Get(), BStr("FF0000").Get()), S_OK);
   EXPECT_EQ(s.ValueColor(0), TColor(0x800000));
