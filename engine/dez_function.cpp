@@ -70,7 +70,7 @@ double TDezFunction::NextRangeValue(double R) const {
   if (parentSeries_ && step >= dtHalfMonth && step < DateTimeStepCount) {
     // A date-time axis with exact steps walks the calendar.
     const TChartAxis* axis = parentSeries_->HorizAxisObject();
-    calendar = chart && axis && axis->ExactDateTime() && axis->IsDateTimeAxis();
+    calendar = parentSeries_->ParentChart() && axis && axis->IsDateTimeAxis() && axis->ExactDateTime();
   }
   AdvanceDateTime(calendar, true, R, step, period_);
   return R;
