@@ -28,7 +28,7 @@ using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
 using TOnGetLegendText =
     std::function<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle, int Index, std::string& LegendText)>;
 
-class TCustomChart : public TCustomAxisPanel {
+class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
  public:
   explicit TCustomChart(TComponent* Owner = nullptr);
   // Repainting off, then the parts, then the axis panel.
@@ -59,6 +59,10 @@ class TCustomChart : public TCustomAxisPanel {
   // The back wall's pen.
   TChartPen* Frame() const { return &walls_->Back().Pen(); }
   void SetFrame(const TChartPen& Value) { walls_->Back().Pen().Assign(Value); }
+
+  // The walls read and set the panel's walls switch through these.
+  bool View3DWalls() const override { return TCustomAxisPanel::View3DWalls(); }
+  void SetView3DWalls(bool Value) override { TCustomAxisPanel::SetView3DWalls(Value); }
 
   // ---- events ----
   TOnGetLegendPos OnGetLegendPos;

@@ -96,9 +96,7 @@ class TPlotvaneObject {
   // object was made.
   RandomGenerator& Random() { return FRandom; }
   // The text-out list and the filters, for the render step.
-  // For tests of other areas: a chart of the default size without the
-  // default look (the earlier chart released first).
-  void ProvisionalCreateChart();
+  void SetTextOutList(std::string value) { FTextOut = std::move(value); }
 
  private:
   // The per-page reset of OnStartPage, CreateObject, Clear and Close.

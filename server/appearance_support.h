@@ -45,10 +45,12 @@ void SetChartAxisVisible(Chart& chart, bool value) {
     NotYetImplemented("ViewAxis");
 }
 
-// The walls switch lives with the axis panel; a chart without it has no
-// walls to switch.
-inline void SetChartView3DWalls(TChart& chart, bool value) {
-  if (auto* host = dynamic_cast<IChartWallsHost*>(static_cast<TCustomDezPanel*>(&chart)))
+// The walls switch; a chart without it has no walls to switch.
+template <class Chart = TChart>
+void SetChartView3DWalls(Chart& chart, bool value) {
+  if constexpr (requires { chart.SetView3DWalls(value); })
+    chart.SetView3DWalls(value);
+  else if (auto* host = dynamic_cast<IChartWallsHost*>(static_cast<TCustomDezPanel*>(&chart)))
     host->SetView3DWalls(value);
 }
 

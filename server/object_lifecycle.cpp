@@ -132,14 +132,6 @@ void TPlotvaneObject::CreateObject() {
   PerPageReset();
 }
 
-void TPlotvaneObject::ProvisionalCreateChart() {
-  ReleaseChart();
-  FForm = std::make_unique<TWinControl>();
-  FChart = std::make_unique<TChart>();
-  FChart->SetParent(FForm.get());
-  FChart->SetBounds(0, 0, kDefaultChartWidth, kDefaultChartHeight);
-}
-
 void TPlotvaneObject::Clear() {
   TChart& chart = RequireChart();
   FSeriesType = 0;
