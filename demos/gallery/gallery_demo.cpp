@@ -71,7 +71,9 @@ void AddRegions(IPlotvaneObject* o) {
     Check("AddSeries", o->AddSeries(1, S(names[s]).Get(), S(colours[s]).Get()));
     Check("ViewMarks", o->put_ViewMarks(VARIANT_TRUE));
     Check("SetMarksStyle", o->SetMarksStyle(1, VARIANT_FALSE));
-    for (int q = 0; q < 4; ++q) Check("AddValue", o->AddValue(figures[s][q], S(quarters[q]).Get(), S("").Get()));
+    // Each value carries its colour: an empty colour text is black.
+    for (int q = 0; q < 4; ++q)
+      Check("AddValue", o->AddValue(figures[s][q], S(quarters[q]).Get(), S(colours[s]).Get()));
   }
   Check("ViewAxis", o->put_ViewAxis(VARIANT_TRUE));
   Check("VText", o->put_VText(S("Units sold").Get()));
