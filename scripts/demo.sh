@@ -17,5 +17,11 @@ if [ -x "$build/demos/image/pv-image-demo" ]; then
   "$build/demos/image/pv-image-demo" "$out"
   ran=$((ran + 1))
 fi
+# Charts through the component: a bar chart with its legend and charts
+# over GIF and PNG background pictures.
+if [ -x "$build/demos/gallery/pv-gallery-demo" ]; then
+  "$build/demos/gallery/pv-gallery-demo" "$out"
+  ran=$((ran + 1))
+fi
 [ "$ran" -gt 0 ] || echo "no demo programs built yet"
 echo "pictures written to $(cd "$out" && pwd)"

@@ -1,0 +1,164 @@
+// The gallery demo: charts a page would make, each through the early-bound
+// interface of an object created by its ProgID from a private registry in
+// the output folder.
+//   bar-chart-legend.png  three bar series with value marks, legend and axes
+//   background.gif/.png   two background pictures, written by the component
+//   back-gif-chart.png    a bar chart drawn over background.gif (BackImage)
+//   back-png-chart.png    a bar chart drawn over background.png (BackImage)
+//
+// Usage: pv-gallery-demo <output folder>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+#include "platform/com/interface_ptr.h"
+#include "platform/com/variant.h"
+#include "server/plotvane_interface.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace plotvane;
+using namespace plotvane::platform::com;
+
+int Register() {
+  char* argv[] = {const_cast<char*>(PV_REGSVR), const_cast<char*>("-s"), const_cast<char*>(PV_PLOTVANE_LIBRARY),
+                  nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, PV_REGSVR, nullptr, nullptr, argv, environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct Failed {
+  const char* member;
+  HRESULT hr;
+};
+
+void Check(const char* member, HRESULT hr) {
+  if (FAILED(hr)) throw Failed{member, hr};
+}
+
+BStr S(const std::string& text) { return BStr(text.c_str()); }
+
+InterfacePtr<IPlotvaneObject> NewChart(int width, int height) {
+  InterfacePtr<IPlotvaneObject> o;
+  Check("creating Plotvane.PlotvaneObject",
+        CreateObjectByProgId("Plotvane.PlotvaneObject", IID_IPlotvaneObject, o.PutVoid()));
+  Check("CreateObject", o->CreateObject());
+  Check("Width", o->put_Width(width));
+  Check("Height", o->put_Height(height));
+  return o;
+}
+
+// Quarterly sales of three regions as bars with their values marked above
+// them; the legend names the regions.
+void AddRegions(IPlotvaneObject* o) {
+  const char* quarters[] = {"Q1", "Q2", "Q3", "Q4"};
+  const double figures[3][4] = {{42, 55, 61, 48}, {30, 38, 52, 57}, {18, 25, 22, 35}};
+  const char* names[3] = {"North", "Central", "South"};
+  const char* colours[3] = {"C05030", "40A040", "3070C0"};
+  for (int s = 0; s < 3; ++s) {
+    Check("AddSeries", o->AddSeries(1, S(names[s]).Get(), S(colours[s]).Get()));
+    Check("ViewMarks", o->put_ViewMarks(VARIANT_TRUE));
+    Check("SetMarksStyle", o->SetMarksStyle(1, VARIANT_FALSE));
+    // Each value carries its colour: an empty colour text is black.
+    for (int q = 0; q < 4; ++q)
+      Check("AddValue", o->AddValue(figures[s][q], S(quarters[q]).Get(), S(colours[s]).Get()));
+  }
+  Check("ViewAxis", o->put_ViewAxis(VARIANT_TRUE));
+  Check("VText", o->put_VText(S("Units sold").Get()));
+  Check("HText", o->put_HText(S("Quarter").Get()));
+  Check("ViewLegend", o->put_ViewLegend(VARIANT_TRUE));
+  Check("LegendAlign", o->put_LegendAlign(3));
+}
+
+bool SavePng(IPlotvaneObject* o, const std::filesystem::path& path) {
+  Variant result;
+  Check("SavePngToFile", o->get_SavePngToFile(S(path.string()).Get(), result.Get()));
+  const bool ok = result->vt == VT_BOOL && result->boolVal != VARIANT_FALSE;
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.string().c_str());
+  return ok;
+}
+
+bool SaveGif(IPlotvaneObject* o, const std::filesystem::path& path) {
+  Variant result;
+  Check("SaveGifToFile", o->get_SaveGifToFile(S(path.string()).Get(), result.Get()));
+  const bool ok = result->vt == VT_BOOL && result->boolVal != VARIANT_FALSE;
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.string().c_str());
+  return ok;
+}
+
+bool BarChartWithLegend(const std::filesystem::path& out) {
+  auto o = NewChart(400, 300);
+  Check("Title", o->put_Title(S("Sales by region").Get()));
+  Check("SetTitleFont", o->SetTitleFont(12, S("Sans").Get(), 1, S("003366").Get()));
+  AddRegions(o.Get());
+  const bool ok = SavePng(o.Get(), out / "bar-chart-legend.png");
+  Check("Close", o->Close());
+  return ok;
+}
+
+// A background picture: only a gradient (no axes, no titles: the chart
+// drawn over it brings its own).
+bool Background(const std::filesystem::path& path, int direction, const char* from, const char* to, bool gif) {
+  auto o = NewChart(400, 300);
+  Check("ViewAxis", o->put_ViewAxis(VARIANT_FALSE));
+  Check("SetGradientColor", o->SetGradientColor(direction, S(from).Get(), S(to).Get()));
+  Check("Title", o->put_Title(S("").Get()));
+  Check("SubTitle", o->put_SubTitle(S("").Get()));
+  Check("Foot", o->put_Foot(S("").Get()));
+  Check("SubFoot", o->put_SubFoot(S("").Get()));
+  const bool ok = gif ? SaveGif(o.Get(), path) : SavePng(o.Get(), path);
+  Check("Close", o->Close());
+  return ok;
+}
+
+bool OverBackground(const std::filesystem::path& back, const char* title, const std::filesystem::path& path) {
+  auto o = NewChart(400, 300);
+  Check("BackImage", o->put_BackImage(S(back.string()).Get()));
+  Check("Title", o->put_Title(S(title).Get()));
+  Check("SetTitleFont", o->SetTitleFont(12, S("Sans").Get(), 1, S("000000").Get()));
+  AddRegions(o.Get());
+  const bool ok = SavePng(o.Get(), path);
+  Check("Close", o->Close());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+  std::filesystem::create_directories(out);
+  const std::string registry = (out / "registry").string();
+  setenv("PLOTVANE_REGISTRY", registry.c_str(), 1);
+  if (Register() != 0) {
+    std::fprintf(stderr, "registering %s failed\n", PV_PLOTVANE_LIBRARY);
+    return 1;
+  }
+  bool ok = true;
+  try {
+    ok &= BarChartWithLegend(out);
+    ok &= Background(out / "background.gif", 1, "FFF4D0", "F0A050", true);
+    ok &= Background(out / "background.png", 2, "D0F0FF", "5080C0", false);
+    ok &= OverBackground(out / "background.gif", "Over a GIF background", out / "back-gif-chart.png");
+    ok &= OverBackground(out / "background.png", "Over a PNG background", out / "back-png-chart.png");
+  } catch (const Failed& failed) {
+    std::fprintf(stderr, "%s failed: 0x%08X\n", failed.member, static_cast<unsigned>(failed.hr));
+    return 1;
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,131 @@
+// The BackImage member: GIF and PNG files load and are drawn behind the
+// chart; a file that does not load (missing, of an unknown kind, damaged)
+// is swallowed and leaves the picture that was there.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/chart.h"
+#include "platform/com/bstr.h"
+#include "platform/gdi/bitmap.h"
+#include "server/render_chart.h"
+#include "tests/server/png_test_files.h"
+#include "tests/server/server_test_support.h"
+
+namespace plotvane::test {
+namespace {
+
+using com::BStr;
+using com::S_OK;
+
+// A 1 x 1 GIF of one red pixel: a two-colour table and the codes clear,
+// 0, end at three bits each.
+const std::vector<std::uint8_t> kRedGif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                           0xFF, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0,
+                                           1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+
+// A 2 x 3 PNG, green throughout, written without our PNG code.
+std::vector<std::uint8_t> GreenPng() {
+  PngPicture picture;
+  picture.Width = 2;
+  picture.Height = 3;
+  for (int i = 0; i < 6; ++i) picture.Samples.insert(picture.Samples.end(), {0, 255, 0});
+  return BuildPng(picture);
+}
+
+class BackImageMember : public PlotvaneObjectTest {
+ protected:
+  void SetUp() override {
+    PlotvaneObjectTest::SetUp();
+    ASSERT_EQ(object_->CreateObject(), S_OK);
+    ASSERT_EQ(object_->put_ViewAxis(0), S_OK);
+    folder_ = std::filesystem::temp_directory_path() / ("pv_back_image_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    PlotvaneObjectTest::TearDown();
+  }
+
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  com::HRESULT Load(const std::string& path) { return object_->put_BackImage(BStr(path.c_str()).Get()); }
+  const TGraphic* Graphic() { return Impl().RequireChart().BackImage().Graphic(); }
+
+  // The middle of the picture, where nothing but the background shows
+  // once the axes are off.
+  TColor Middle() {
+    const auto bitmap = RenderChart(Impl());
+    return bitmap->Pixel(bitmap->Width() / 2, bitmap->Height() / 2);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(BackImageMember, GifAndPngFilesLoadAndAreDrawnBehindTheChart) {
+  const TColor plain = Middle();
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    int width, height;
+    TColor colour;
+  };
+  const Case cases[] = {{"back.gif", kRedGif, 1, 1, 0x0000FF}, {"back.png", GreenPng(), 2, 3, 0x00FF00}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Load(Write(c.name, c.bytes)), S_OK);
+    ASSERT_NE(Graphic(), nullptr);
+    EXPECT_EQ(Graphic()->Width(), c.width);
+    EXPECT_EQ(Graphic()->Height(), c.height);
+    EXPECT_NE(plain, c.colour);
+    EXPECT_EQ(Middle(), c.colour);
+  }
+}
+
+TEST_F(BackImageMember, AFileThatDoesNotLoadLeavesTheOldPicture) {
+  ASSERT_EQ(Load(Write("good.png", GreenPng())), S_OK);
+  ASSERT_NE(Graphic(), nullptr);
+  const TGraphic* before = Graphic();
+  std::vector<std::uint8_t> truncatedPng = GreenPng();
+  truncatedPng.resize(truncatedPng.size() / 2);
+  std::vector<std::uint8_t> damagedGif = kRedGif;
+  damagedGif[3] = '7';  // a version that is neither 87a nor 89a
+  const std::string paths[] = {
+      (folder_ / "missing.png").string(),
+      Write("picture.xyz", GreenPng()),
+      Write("no_extension", GreenPng()),
+      Write("truncated.png", truncatedPng),
+      Write("damaged.gif", damagedGif),
+      Write("text.gif", {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'}),
+      Write("empty.png", {}),
+      folder_.string(),
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Load(path), S_OK);
+    EXPECT_EQ(Graphic(), before);
+    ASSERT_NE(Graphic(), nullptr);
+    EXPECT_EQ(Graphic()->Width(), 2);
+    EXPECT_EQ(Graphic()->Height(), 3);
+  }
+  EXPECT_EQ(Middle(), TColor{0x00FF00});
+}
+
+TEST_F(BackImageMember, NeedsTheChart) {
+  ASSERT_EQ(object_->Close(), S_OK);
+  EXPECT_NE(Load(Write("back.gif", kRedGif)), S_OK);
+}
+
+}  // namespace
+}  // namespace plotvane::test
