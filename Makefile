@@ -28,9 +28,11 @@ asan-build: deps
 	  -DPV_SANITIZE=ON -DPV_FUZZ=ON -DPV_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The page host's load test runs whole in the plain and thread-sanitizer
+# builds; here a shorter run keeps CI within its time on small machines.
 test-asan: asan-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  PV_PAGE_LOAD_REQUESTS=40 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The page host's load test under ThreadSanitizer: only the targets it
 # needs are built. The suppressions cover uninstrumented system libraries
