@@ -52,6 +52,17 @@ void TDezCanvas3D::TextOut(int X, int Y, const std::string& Text) {
   if (!dc) return;
   TDezFont* chartFont = CurrentFont();
 
+  // A clear brush writes text without a background, as selecting that brush
+  // does on the platform; an opaque mode left by an earlier solid fill
+  // would otherwise box every label in that fill's colour.
+  const bool clearBrush = Brush().Style() == bsClear && dc->BkMode() == gdi::BackgroundMode::Opaque;
+  if (clearBrush) dc->SetBkMode(gdi::BackgroundMode::Transparent);
+  TScopeExit restoreMode([this, clearBrush] {
+    if (clearBrush) {
+      if (gdi::DeviceContext* d = GetHandle()) d->SetBkMode(gdi::BackgroundMode::Opaque);
+    }
+  });
+
   // 1. The shadow, offset by its sizes; a negative size moves the text
   // instead, so the shadow never falls outside the measured box.
   int textX = X, textY = Y;

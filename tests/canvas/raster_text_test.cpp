@@ -261,5 +261,24 @@ TEST(RasterText, TextAtADepthScalesWithTheZoom) {
   EXPECT_EQ(height(200, false), normal);
 }
 
+// A label written with a clear brush after a solid fill left the device's
+// background opaque (as 3D faces and legend symbols do) shows no box.
+TEST(RasterText, ClearBrushWritesWithoutABackground) {
+  TextChart chart;
+  chart.Apply();
+  chart.canvas.SetBackgroundColor(clBlack);
+  chart.canvas.SetBackgroundMode(cbmOpaque);
+  chart.canvas.Brush().SetStyle(bsClear);
+  chart.canvas.TextOut(20, 20, "Label");
+  const TBitmap& b = chart.Pixels();
+  const TRect ink = BoundsWhere(b, IsDark);
+  ASSERT_GT(ink.Right, ink.Left);
+  int dark = 0;
+  for (int y = ink.Top; y < ink.Bottom; ++y)
+    for (int x = ink.Left; x < ink.Right; ++x) dark += IsDark(b.Pixel(x, y));
+  EXPECT_LT(dark, (ink.Right - ink.Left) * (ink.Bottom - ink.Top) / 2);
+  EXPECT_EQ(chart.canvas.GetBackgroundMode(), cbmOpaque);
+}
+
 }  // namespace
 }  // namespace plotvane
