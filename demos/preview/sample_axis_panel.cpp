@@ -3,15 +3,9 @@
 // value labels in its own format, a title and its grid; the bottom labels
 // stand upright and the left ones carry minor ticks.
 
-#include <cstdio>
-#include <exception>
-#include <filesystem>
 
-#include "canvas/DezConst.h"
-#include "canvas/canvas_unit.h"
+#include "demos/preview/engine_sample.h"
 #include "engine/DezEngine.h"
-#include "engine/DezProcs.h"
-#include "platform/picture/picture_formats.h"
 
 namespace {
 
@@ -56,29 +50,6 @@ void Prepare(TCustomAxisPanel& Chart) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  try {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-    RegisterPictureFormats();
-    {
-      TCustomAxisPanel chart;
-      Prepare(chart);
-      auto bitmap = chart.PaintToNewBitmap(clWhite, TRect{0, 0, 480, 360}, pf24bit);
-      const std::filesystem::path out = std::filesystem::path(argv[1]) / "axis_panel.bmp";
-      bitmap->SaveToFile(out.string());
-      std::printf("%s\n", out.string().c_str());
-    }
-    DezCanvasFinalize();
-    DezProcsFinalize();
-    DezConstFinalize();
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "sample axis panel: %s\n", e.what());
-    return 1;
-  }
+  return plotvane::RunEngineSample<plotvane::TCustomAxisPanel>(argc, argv, "sample axis panel", "axis_panel.bmp",
+                                                  480, 360, Prepare);
 }

@@ -2,15 +2,9 @@
 // quarterly figures side by side with their values marked above the bars,
 // the quarters along the bottom axis, a titled value axis and its grid.
 
-#include <cstdio>
-#include <exception>
-#include <filesystem>
 
-#include "canvas/DezConst.h"
-#include "canvas/canvas_unit.h"
-#include "engine/DezProcs.h"
+#include "demos/preview/engine_sample.h"
 #include "engine/Series.h"
-#include "platform/picture/picture_formats.h"
 
 namespace {
 
@@ -49,29 +43,6 @@ void Prepare(TCustomAxisPanel& Chart) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  try {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-    RegisterPictureFormats();
-    {
-      TCustomAxisPanel chart;
-      Prepare(chart);
-      auto bitmap = chart.PaintToNewBitmap(clWhite, TRect{0, 0, 400, 300}, pf24bit);
-      const std::filesystem::path out = std::filesystem::path(argv[1]) / "bar_chart.bmp";
-      bitmap->SaveToFile(out.string());
-      std::printf("%s\n", out.string().c_str());
-    }
-    DezCanvasFinalize();
-    DezProcsFinalize();
-    DezConstFinalize();
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "sample bar chart: %s\n", e.what());
-    return 1;
-  }
+  return plotvane::RunEngineSample<plotvane::TCustomAxisPanel>(argc, argv, "sample bar chart", "bar_chart.bmp",
+                                                  400, 300, Prepare);
 }

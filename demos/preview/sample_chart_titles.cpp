@@ -2,16 +2,10 @@
 // with its four titles (title and subtitle above, foot and subfoot below),
 // a legend on the right and 3D walls around two series of bars.
 
-#include <cstdio>
-#include <exception>
-#include <filesystem>
 
-#include "canvas/DezConst.h"
-#include "canvas/canvas_unit.h"
-#include "engine/DezProcs.h"
+#include "demos/preview/engine_sample.h"
 #include "engine/Series.h"
 #include "engine/chart.h"
-#include "platform/picture/picture_formats.h"
 
 namespace {
 
@@ -59,29 +53,6 @@ void Prepare(TChart& Chart) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  try {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-    RegisterPictureFormats();
-    {
-      TChart chart;
-      Prepare(chart);
-      auto bitmap = chart.PaintToNewBitmap(clWhite, TRect{0, 0, 400, 300}, pf24bit);
-      const std::filesystem::path out = std::filesystem::path(argv[1]) / "chart_titles_walls.bmp";
-      bitmap->SaveToFile(out.string());
-      std::printf("%s\n", out.string().c_str());
-    }
-    DezCanvasFinalize();
-    DezProcsFinalize();
-    DezConstFinalize();
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "sample chart with titles and walls: %s\n", e.what());
-    return 1;
-  }
+  return plotvane::RunEngineSample<plotvane::TChart>(argc, argv, "sample chart with titles and walls", "chart_titles_walls.bmp",
+                                                  400, 300, Prepare);
 }
