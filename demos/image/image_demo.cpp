@@ -16,37 +16,20 @@
 #include <string>
 
 #include "platform/com/activation.h"
+#include "demos/common/component_client.h"
 #include "platform/com/bstr.h"
 #include "platform/com/interface_ptr.h"
 #include "platform/com/variant.h"
 #include "server/plotvane_interface.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace plotvane;
 using namespace plotvane::platform::com;
 
-int Register() {
-  char* argv[] = {const_cast<char*>(PV_REGSVR), const_cast<char*>("-s"), const_cast<char*>(PV_PLOTVANE_LIBRARY),
-                  nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, PV_REGSVR, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-// Stops at the first failing member, as the desktop demo does.
-struct Failed {
-  const char* member;
-  HRESULT hr;
-};
-
-void Check(const char* member, HRESULT hr) {
-  if (FAILED(hr)) throw Failed{member, hr};
-}
+using demo::Check;
+using demo::Failed;
+using demo::Register;
 
 void BuildSampleChart(IPlotvaneObject* o) {
   const auto s = [](const char* text) { return BStr(text); };
