@@ -7,9 +7,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,19 @@ class TRoadObject {
   com::InterfacePtr<IPlotvaneObject> object_;
 };
 
+std::vector<std::uint8_t> PageBody(TRoadObject& object, Format format) {
+  const auto page = asp::RecordingScriptingContext::Create();
+  object.Get()->OnStartPage(page.Get());
+  switch (format) {
+    case kJpeg: object.Get()->SaveJpgToPage(80); break;
+    case kPng: object.Get()->SavePngToPage(); break;
+    case kGif: object.Get()->SaveGifToPage(); break;
+    default: object.Get()->SaveBmpToPage(); break;
+  }
+  object.Get()->OnEndPage();
+  return page->Recording()->Body();
+}
+
 void BM_PictureRoad(benchmark::State& state) {
   const TRoadChart& c = ChartOf(state);
   TRoadObject object(c);
@@ -101,6 +117,57 @@ void BM_PictureFloorEncoder(benchmark::State& state) {
       default: out = BitmapToBmp(*bitmap); break;
     }
     benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// One object per thread, each writing the small chart as PNG into its own
+// page: pictures per second over all threads, and every body byte for byte
+// the single-threaded one.
+void BM_PictureRoadThreads(benchmark::State& state) {
+  static std::once_flag once;
+  static std::vector<std::uint8_t> expected;
+  TRoadObject object(kSmall);
+  std::call_once(once, [&] { expected = PageBody(object, kPng); });
+  for (auto _ : state) {
+    if (PageBody(object, kPng) != expected) {
+      state.SkipWithError("a thread's picture differs");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PictureRoadThreads)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+
+// 10,000 small BMP pictures through one object: the heap in use and the
+// process's peak resident size after the first 1,000 and after all of
+// them, in KiB. Flat means the later 9,000 add nothing.
+void BM_PictureRoadMemory(benchmark::State& state) {
+  TRoadObject object(kSmall);
+  auto peakKiB = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss);
+  };
+  auto heapKiB = [] { return static_cast<double>(mallinfo2().uordblks) / 1024; };
+  for (auto _ : state) {
+    double heapAfter1000 = 0, peakAfter1000 = 0;
+    for (int i = 1; i <= 10000; ++i) {
+      benchmark::DoNotOptimize(PageBody(object, kBmp).size());
+      if (i == 1000) heapAfter1000 = heapKiB(), peakAfter1000 = peakKiB();
+    }
+    state.counters["heap_growth_KiB"] = heapKiB() - heapAfter1000;
+    state.counters["peak_growth_KiB"] = peakKiB() - peakAfter1000;
+  }
+}
+BENCHMARK(BM_PictureRoadMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The chart drawn into its bitmap alone: the road's drawing share.
+void BM_PictureRender(benchmark::State& state) {
+  const TRoadChart& c = ChartOf(state);
+  TRoadObject object(c);
+  for (auto _ : state) {
+    const std::unique_ptr<TBitmap> bitmap = RenderChart(object.Impl());
+    benchmark::DoNotOptimize(bitmap.get());
   }
 }
 
@@ -162,6 +229,7 @@ void FormatsAndCharts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_PictureRoad)->Apply(FormatsAndCharts);
 BENCHMARK(BM_PictureFloorEncoder)->Apply(FormatsAndCharts);
+BENCHMARK(BM_PictureRender)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureFloorCairo)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

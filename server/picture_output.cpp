@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/base/exception.h"
@@ -10,6 +11,7 @@
 #include "platform/com/hresult.h"
 #include "platform/com/call_error.h"
 #include "platform/com/safearray.h"
+#include "platform/gdi/bmp_format.h"
 #include "platform/picture/jpeg_codec.h"
 #include "server/whole_file.h"
 
@@ -161,6 +163,22 @@ std::vector<std::uint8_t> TPictureEncoder::Encode() const {
   throw EInvalidGraphicOperation("Unknown picture format");
 }
 
+com::Variant TPictureEncoder::EncodeToVariant() const {
+  if (format_ != TPictureFormat::Bmp) return BytesToVariant(Encode());
+  const std::uint64_t size = platform::gdi::BmpFileSize(*kept_.Bitmap);
+  if (size > static_cast<std::uint64_t>(std::numeric_limits<com::LONG>::max())) {
+    throw EOutOfResources("The picture is too large for a byte array");
+  }
+  com::Variant result;
+  com::SAFEARRAY* array = com::SafeArrayForBytes(static_cast<std::size_t>(size));
+  if (!array) throw EOutOfResources("Out of memory for the picture's byte array");
+  result->vt = static_cast<com::VARTYPE>(com::VT_ARRAY | com::VT_UI1);
+  result->parray = array;  // owned by the variant from here on
+  platform::gdi::EncodeBmpInto(*kept_.Bitmap,
+                               {static_cast<std::uint8_t*>(array->pvData), static_cast<std::size_t>(size)});
+  return result;
+}
+
 bool TPictureEncoder::SaveToFile(const std::string& path) const noexcept {
   // Whatever fails here, the encoder's work included, is the member's false.
   try {
@@ -178,15 +196,12 @@ com::Variant BytesToVariant(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<com::LONG>::max())) {
     throw EOutOfResources("The picture is too large for a byte array");
   }
-  com::SAFEARRAY* array = com::SafeArrayCreateVector(com::VT_UI1, 0, static_cast<com::ULONG>(bytes.size()));
+  // Filled in one copy, with no clearing first.
+  com::SAFEARRAY* array = com::SafeArrayFromBytes(bytes);
   if (!array) throw EOutOfResources("Out of memory for the picture's byte array");
   com::Variant result;
   result->vt = static_cast<com::VARTYPE>(com::VT_ARRAY | com::VT_UI1);
   result->parray = array;  // owned by the variant from here on
-  void* data = nullptr;
-  com::CheckResult(com::SafeArrayAccessData(array, &data));
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  com::CheckResult(com::SafeArrayUnaccessData(array));
   return result;
 }
 
@@ -200,18 +215,23 @@ com::InterfacePtr<platform::asp::IResponse> ResponseOf(platform::asp::IScripting
   return response;
 }
 
+void SetResponseContentType(platform::asp::IScriptingContext* context, const char* contentType) {
+  const com::InterfacePtr<platform::asp::IResponse> response = ResponseOf(context);
+  const com::BStr type(contentType);
+  com::CheckResult(response->put_ContentType(type.Get()));
+}
+
+void BinaryWriteToResponse(platform::asp::IScriptingContext* context, const com::Variant& data) {
+  const com::InterfacePtr<platform::asp::IResponse> response = ResponseOf(context);
+  com::CheckResult(response->BinaryWrite(*data.Get()));
+}
+
 }  // namespace
 
 void WritePictureToResponse(platform::asp::IScriptingContext* context, const char* contentType,
                             std::span<const std::uint8_t> bytes) {
-  {
-    const com::InterfacePtr<platform::asp::IResponse> response = ResponseOf(context);
-    const com::BStr type(contentType);
-    com::CheckResult(response->put_ContentType(type.Get()));
-  }
-  const com::Variant data = BytesToVariant(bytes);
-  const com::InterfacePtr<platform::asp::IResponse> response = ResponseOf(context);
-  com::CheckResult(response->BinaryWrite(*data.Get()));
+  SetResponseContentType(context, contentType);
+  BinaryWriteToResponse(context, BytesToVariant(bytes));
 }
 
 void SavePictureToPage(platform::asp::IScriptingContext* context,
@@ -219,9 +239,22 @@ void SavePictureToPage(platform::asp::IScriptingContext* context,
   // A page member never fails: whatever goes wrong leaves the response as
   // far as it got.
   try {
-    const TPictureEncoder encoder = makeEncoder();
-    const std::vector<std::uint8_t> bytes = encoder.Encode();
-    WritePictureToResponse(context, encoder.ContentType(), bytes);
+    std::optional<TPictureEncoder> encoder(makeEncoder());
+    const char* contentType = encoder->ContentType();
+    // The file form first, then the content type, then the byte array, as
+    // WritePictureToResponse orders them. A BMP's file form is written
+    // straight into the array: it cannot fail but for memory, which the
+    // array's own making would meet at the same step.
+    const bool inPlace = encoder->Format() == TPictureFormat::Bmp;
+    std::vector<std::uint8_t> bytes;
+    if (!inPlace) bytes = encoder->Encode();
+    SetResponseContentType(context, contentType);
+    com::Variant data = inPlace ? encoder->EncodeToVariant() : BytesToVariant(bytes);
+    // The bitmap and the encoder's buffer go before the response takes its
+    // copy: at most two pictures' worth is held at once.
+    encoder.reset();
+    std::vector<std::uint8_t>().swap(bytes);
+    BinaryWriteToResponse(context, data);
   } catch (...) {
   }
 }

@@ -70,6 +70,9 @@ class TPictureEncoder {
   // The whole file in memory; the encoding work runs here. Throws on
   // failure.
   std::vector<std::uint8_t> Encode() const;
+  // The same bytes as a page's byte array (BytesToVariant's form). BMP is
+  // written straight into the array; the others are copied into it once.
+  platform::com::Variant EncodeToVariant() const;
 
   // The guarded step of a Save...ToFile member: encodes, then writes the
   // file whole or not at all (WriteWholeFile). True on success; any

@@ -71,13 +71,22 @@ constexpr TypeLibDesc kLibrary = {MakeGuid("{DA6742F4-1431-4381-9900-EFF7276D1E8
 
 HRESULT AspTypeLib(ITypeLib** out) { return CreateTableTypeLib(kLibrary, nullptr, out); }
 
-// Finds the bytes of a byte-array variant, following one reference.
-HRESULT BytesOf(const VARIANT& data, std::vector<std::uint8_t>* bytes) {
-  Variant value;
-  HRESULT hr = VariantCopyInd(value.Get(), &data);
-  if (FAILED(hr)) return hr;
-  if (value->vt != (VT_ARRAY | VT_UI1) && value->vt != (VT_ARRAY | VT_I1)) return DISP_E_TYPEMISMATCH;
-  return SafeArrayToBytes(value->parray, bytes);
+// The bytes of a byte-array variant, in place, following references: a
+// picture is appended to the body in one copy.
+HRESULT BytesOf(const VARIANT& data, std::span<const std::uint8_t>* bytes) {
+  const VARIANT* value = &data;
+  for (int depth = 0; value->vt == (VT_BYREF | VT_VARIANT); ++depth) {
+    if (!value->pvarVal || depth >= 8) return E_INVALIDARG;
+    value = value->pvarVal;
+  }
+  const VARTYPE type = value->vt & ~VT_BYREF;
+  if (type != (VT_ARRAY | VT_UI1) && type != (VT_ARRAY | VT_I1)) return DISP_E_TYPEMISMATCH;
+  SAFEARRAY* array = value->parray;
+  if (value->vt & VT_BYREF) {
+    if (!value->pparray) return E_INVALIDARG;
+    array = *value->pparray;
+  }
+  return SafeArrayByteView(array, bytes);
 }
 
 }  // namespace
@@ -106,7 +115,7 @@ HRESULT RecordingResponse::put_ContentType(BSTR value) {
 }
 
 HRESULT RecordingResponse::BinaryWrite(VARIANT data) {
-  std::vector<std::uint8_t> bytes;
+  std::span<const std::uint8_t> bytes;
   const HRESULT hr = BytesOf(data, &bytes);
   if (FAILED(hr)) return hr;
   body_.insert(body_.end(), bytes.begin(), bytes.end());

@@ -51,15 +51,16 @@ std::int64_t ElementOffset(const SAFEARRAY* psa, LONG index) {
   return i * psa->cbElements;
 }
 
-}  // namespace
-
-SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements) {
+// A byte vector whose storage is zeroed only when asked: arrays about to be
+// filled whole skip clearing pictures that can run to megabytes.
+SAFEARRAY* CreateByteVector(VARTYPE vt, LONG lLbound, ULONG cElements, bool zeroed) {
   if ((vt != VT_UI1 && vt != VT_I1) || !ValidBounds(lLbound, cElements)) return nullptr;
   auto* block = static_cast<char*>(std::calloc(1, kPrefix + sizeof(SAFEARRAY)));
   if (!block) return nullptr;
   auto* psa = reinterpret_cast<SAFEARRAY*>(block + kPrefix);
   // One byte even for an empty array, so that the data pointer is never null.
-  psa->pvData = std::calloc(cElements ? cElements : 1, 1);
+  const std::size_t size = cElements ? cElements : 1;
+  psa->pvData = zeroed ? std::calloc(size, 1) : std::malloc(size);
   if (!psa->pvData) {
     std::free(block);
     return nullptr;
@@ -71,6 +72,12 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements) {
   psa->cbElements = 1;
   psa->rgsabound[0] = {cElements, lLbound};
   return psa;
+}
+
+}  // namespace
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements) {
+  return CreateByteVector(vt, lLbound, cElements, true);
 }
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND* rgsabound) {
@@ -158,26 +165,38 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut) {
   if (!IsByteVector(psa) || !ElementType(psa, &vt) || (vt != VT_UI1 && vt != VT_I1) ||
       !ValidBounds(psa->rgsabound[0].lLbound, psa->rgsabound[0].cElements))
     return E_INVALIDARG;
-  SAFEARRAY* copy = SafeArrayCreateVector(vt, psa->rgsabound[0].lLbound, psa->rgsabound[0].cElements);
+  SAFEARRAY* copy = CreateByteVector(vt, psa->rgsabound[0].lLbound, psa->rgsabound[0].cElements, false);
   if (!copy) return E_OUTOFMEMORY;
   if (psa->rgsabound[0].cElements) std::memcpy(copy->pvData, psa->pvData, psa->rgsabound[0].cElements);
   *ppsaOut = copy;
   return S_OK;
 }
 
+SAFEARRAY* SafeArrayForBytes(std::size_t size) {
+  if (size > kMaxBytes) return nullptr;
+  return CreateByteVector(VT_UI1, 0, static_cast<ULONG>(size), false);
+}
+
 SAFEARRAY* SafeArrayFromBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxBytes) return nullptr;
-  SAFEARRAY* psa = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  SAFEARRAY* psa = CreateByteVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()), false);
   if (psa && !bytes.empty()) std::memcpy(psa->pvData, bytes.data(), bytes.size());
   return psa;
 }
 
-HRESULT SafeArrayToBytes(SAFEARRAY* psa, std::vector<std::uint8_t>* bytes) {
+HRESULT SafeArrayByteView(SAFEARRAY* psa, std::span<const std::uint8_t>* bytes) {
   if (!psa || !bytes) return E_INVALIDARG;
   if (!IsByteVector(psa)) return DISP_E_TYPEMISMATCH;
-  const auto* data = static_cast<const std::uint8_t*>(psa->pvData);
-  bytes->assign(data, data + psa->rgsabound[0].cElements);
+  *bytes = {static_cast<const std::uint8_t*>(psa->pvData), psa->rgsabound[0].cElements};
   return S_OK;
+}
+
+HRESULT SafeArrayToBytes(SAFEARRAY* psa, std::vector<std::uint8_t>* bytes) {
+  if (!bytes) return E_INVALIDARG;
+  std::span<const std::uint8_t> view;
+  const HRESULT hr = SafeArrayByteView(psa, &view);
+  if (SUCCEEDED(hr)) bytes->assign(view.begin(), view.end());
+  return hr;
 }
 
 }  // namespace plotvane::platform::com

@@ -70,9 +70,15 @@ HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* rgIndices, const void* p
 HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut);
 }
 
+// A VT_ARRAY | VT_UI1 variant's array of size bytes (bounds 0 to size - 1)
+// left unset for the caller to fill whole; null when memory runs out.
+SAFEARRAY* SafeArrayForBytes(std::size_t size);
 // A VT_ARRAY | VT_UI1 variant's array filled with bytes (bounds 0 to
 // size - 1), null when memory runs out.
 SAFEARRAY* SafeArrayFromBytes(std::span<const std::uint8_t> bytes);
+// The elements of a one-dimensional byte array, in place: valid while the
+// array lives and is not resized.
+HRESULT SafeArrayByteView(SAFEARRAY* psa, std::span<const std::uint8_t>* bytes);
 // The elements of a one-dimensional byte array.
 HRESULT SafeArrayToBytes(SAFEARRAY* psa, std::vector<std::uint8_t>* bytes);
 

@@ -26,11 +26,11 @@ std::uint32_t U32(const std::uint8_t* p) {
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::int32_t S32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
 
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+void Put16(std::span<std::uint8_t> out, std::size_t at, std::uint32_t v) {
   out[at] = static_cast<std::uint8_t>(v);
   out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+void Put32(std::span<std::uint8_t> out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
@@ -261,13 +261,26 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
   return out;
 }
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
+namespace {
+
+std::uint64_t BmpRowBytes(const TBitmap& bitmap) {
+  return (static_cast<std::uint64_t>(bitmap.Width()) * 3 + 3) & ~std::uint64_t{3};
+}
+
+}  // namespace
+
+std::uint64_t BmpFileSize(const TBitmap& bitmap) {
+  return 54 + BmpRowBytes(bitmap) * static_cast<std::uint64_t>(bitmap.Height());
+}
+
+void EncodeBmpInto(const TBitmap& bitmap, std::span<std::uint8_t> out) {
   const std::uint64_t w = static_cast<std::uint64_t>(bitmap.Width());
   const std::uint64_t hgt = static_cast<std::uint64_t>(bitmap.Height());
-  const std::uint64_t rowBytes = (w * 3 + 3) & ~std::uint64_t{3};
+  const std::uint64_t rowBytes = BmpRowBytes(bitmap);
   const std::uint64_t imageSize = rowBytes * hgt;
   const std::uint64_t fileSize = 54 + imageSize;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(fileSize), 0);
+  if (out.size() != fileSize) throw EInvalidGraphicOperation("The BMP buffer does not fit the picture");
+  std::memset(out.data(), 0, 54);
   out[0] = 'B';
   out[1] = 'M';
   Put32(out, 2, static_cast<std::uint32_t>(fileSize));
@@ -280,6 +293,7 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   Put32(out, 34, static_cast<std::uint32_t>(imageSize));
   Put32(out, 38, static_cast<std::uint32_t>(Round(bitmap.DpiX() * kInchesPerMetre)));
   Put32(out, 42, static_cast<std::uint32_t>(Round(bitmap.DpiY() * kInchesPerMetre)));
+  const std::uint64_t padding = rowBytes - 3 * w;
   for (std::uint64_t r = 0; r < hgt; ++r) {
     const TBitmapPixel* src = bitmap.ScanLine(static_cast<int>(hgt - 1 - r));
     std::uint8_t* dst = out.data() + 54 + r * rowBytes;
@@ -288,7 +302,13 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
       dst[3 * x + 1] = src[x].G;
       dst[3 * x + 2] = src[x].R;
     }
+    std::memset(dst + 3 * w, 0, padding);
   }
+}
+
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(BmpFileSize(bitmap)));
+  EncodeBmpInto(bitmap, out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -24,6 +25,11 @@ struct DecodedBmp {
 // wants small pictures only refuses big ones before allocating).
 DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = TBitmap::MaxPixels);
 
+// A 24-bit file of the bitmap. EncodeBmpInto writes the same bytes into a
+// buffer of exactly BmpFileSize bytes that the caller owns, so that a
+// picture bound elsewhere (a page's byte array) is written in place.
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
+std::uint64_t BmpFileSize(const TBitmap& bitmap);
+void EncodeBmpInto(const TBitmap& bitmap, std::span<std::uint8_t> out);
 
 }  // namespace plotvane::platform::gdi

@@ -134,6 +134,11 @@ void TCanvas::RequiredState() {
     dc_ = std::make_unique<platform::gdi::DeviceContext>(*bitmap_);
     selectedValid_ = false;
   }
+  // Unchanged attribute objects since the last selection: nothing to do.
+  if (selectedValid_ && pen_.ChangeCount() == penSeen_ && brush_.ChangeCount() == brushSeen_ &&
+      font_.ChangeCount() == fontSeen_) {
+    return;
+  }
   const ExtPen pen = PenToExtPen(pen_);
   const RasterOp rop = PenModeToRasterOp(pen_.Mode());
   const LogBrush brush = BrushToLogBrush(brush_);
@@ -149,6 +154,9 @@ void TCanvas::RequiredState() {
   selectedBrush_ = brush;
   selectedFont_ = font;
   selectedTextColor_ = textColor;
+  penSeen_ = pen_.ChangeCount();
+  brushSeen_ = brush_.ChangeCount();
+  fontSeen_ = font_.ChangeCount();
   selectedValid_ = true;
 }
 

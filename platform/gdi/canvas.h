@@ -114,6 +114,8 @@ class TCanvas : public TPersistent {
   platform::gdi::LogFont selectedFont_;
   TColor selectedTextColor_ = 0;
   bool selectedValid_ = false;
+  // The attribute objects' change counts at that selection.
+  std::uint64_t penSeen_ = 0, brushSeen_ = 0, fontSeen_ = 0;
 };
 
 }  // namespace plotvane

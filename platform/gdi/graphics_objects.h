@@ -51,15 +51,32 @@ class TFontStyles {
 
 enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
 
-// Base of the three: holds the change notification.
+// Base of the three: holds the change notification, and a count of changes
+// that lets a canvas skip rebuilding device objects that cannot differ.
 class TGraphicsObject : public TPersistent {
  public:
   TNotifyEvent OnChange;
 
+  std::uint64_t ChangeCount() const { return changes_.Value; }
+
  protected:
   void Changed() {
+    ++changes_.Value;
     if (OnChange) OnChange(this);
   }
+
+ private:
+  // Never copied: an object assigned over another counts as changed.
+  struct Counter {
+    std::uint64_t Value = 0;
+    Counter() = default;
+    Counter(const Counter&) noexcept {}
+    Counter& operator=(const Counter&) noexcept {
+      ++Value;
+      return *this;
+    }
+  };
+  Counter changes_;
 };
 
 // Besides its published values a pen may carry a device pen set through

@@ -222,9 +222,45 @@ void Rasterizer::Fill(const PathData& path, FillRule rule, const Paint& paint, R
   cairo_fill(cr);
 }
 
+namespace {
+
+// The pixel rectangle a single horizontal or vertical segment covers when
+// every edge of its stroke falls on a pixel boundary: the sampled pixels are
+// then exactly that rectangle, so it can be filled without cairo. Axis
+// lines, ticks and solid grids are almost all of this kind.
+bool AlignedSegmentRect(const PathData& path, const StrokeStyle& style, TRect* rect) {
+  if (path.Verbs().size() != 2 || path.Verbs()[0] != PathVerb::Move || path.Verbs()[1] != PathVerb::Line) return false;
+  if (style.Cap == PenEndCap::Round || !(style.Width > 0)) return false;
+  const PathPoint a = path.Points()[0], b = path.Points()[1];
+  const double half = style.Width / 2, ext = style.Cap == PenEndCap::Square ? half : 0;
+  double l, t, r, bt;
+  if (a.Y == b.Y && a.X != b.X) {
+    l = std::min(a.X, b.X) - ext, r = std::max(a.X, b.X) + ext, t = a.Y - half, bt = a.Y + half;
+  } else if (a.X == b.X && a.Y != b.Y) {
+    t = std::min(a.Y, b.Y) - ext, bt = std::max(a.Y, b.Y) + ext, l = a.X - half, r = a.X + half;
+  } else {
+    return false;
+  }
+  constexpr double kLimit = 1 << 30;
+  for (double v : {l, t, r, bt}) {
+    if (!(std::abs(v) < kLimit) || v != std::floor(v)) return false;
+  }
+  *rect = TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(bt)};
+  return true;
+}
+
+}  // namespace
+
 void Rasterizer::Stroke(const PathData& path, const StrokeStyle& style, const Paint& paint, RasterOp op,
                         bool antialias) {
   if (paint.Kind == BrushKind::Null || op == RasterOp::Nop || target_->Empty() || path.Empty()) return;
+  TRect aligned;
+  // Smoothed or not, such a stroke covers whole pixels only.
+  if (paint.Kind == BrushKind::Solid && op == RasterOp::CopyPen && style.Dashes.empty() &&
+      AlignedSegmentRect(path, style, &aligned)) {
+    FillRect(aligned, paint, op);
+    return;
+  }
   const double reach = style.Width * 5 + 4;
   const PathBox window{-reach, -reach, target_->Width() + reach, target_->Height() + reach};
   const std::vector<StrokePiece> pieces = PrepareForStroke(path, window, !style.Dashes.empty());

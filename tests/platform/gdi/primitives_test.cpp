@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/raster.h"
+#include "platform/gdi/region.h"
 #include "tests/platform/gdi/device_fixture.h"
 
 namespace plotvane::platform::gdi {
@@ -392,6 +394,60 @@ TEST_F(Primitives, PolylineAndBezier) {
   EXPECT_TRUE(Inked(2, 20));
   EXPECT_LT(Ink(16, 20), 200);
   Dc().PolyBezier(curve, 3);  // not 3n + 1 points: nothing
+}
+
+// Horizontal and vertical segments whose stroke edges fall on pixel
+// boundaries are filled directly; the same segment split in two at its
+// middle still goes through cairo, and both must give the same pixels,
+// clipped or not, smoothed or not, off the surface or not.
+TEST(AlignedStrokes, MatchTheGeneralStroker) {
+  struct Case {
+    double x0, y0, x1, y1, width;
+    PenEndCap cap;
+  };
+  const Case cases[] = {
+      {2, 5.5, 30, 5.5, 1, PenEndCap::Flat},     {30, 7.5, 2, 7.5, 1, PenEndCap::Flat},
+      {4.5, 1, 4.5, 25, 1, PenEndCap::Flat},     {6, 4, 26, 4, 2, PenEndCap::Flat},
+      {5, 4, 5, 20, 2, PenEndCap::Square},       {3.5, 9.5, 20.5, 9.5, 3, PenEndCap::Square},
+      {-10, 3.5, 60, 3.5, 1, PenEndCap::Flat},   {12.5, -5, 12.5, 50, 1, PenEndCap::Flat},
+      {2, 5.25, 30, 5.25, 1, PenEndCap::Flat},   {2.5, 6, 20.5, 6, 1, PenEndCap::Flat},
+      {4, 4, 20, 12, 1, PenEndCap::Flat},        {1, 29.5, 39, 29.5, 1, PenEndCap::Flat},
+  };
+  Region clip = Region::FromRect(TRect{0, 0, 40, 30});
+  clip = Region::Combine(clip, Region::FromRect(TRect{10, 0, 14, 30}), RegionCombine::Diff);
+  for (const int variant : {0, 1, 2}) {
+    const bool clipped = variant == 1, smooth = variant == 2;
+    for (const Case& c : cases) {
+      TBitmap fast(40, 30), general(40, 30);
+      fast.Fill(clWhite);
+      general.Fill(clWhite);
+      StrokeStyle style;
+      style.Width = c.width;
+      style.Cap = c.cap;
+      Paint paint;
+      paint.Color = clBlue;
+      PathData whole, halves;
+      whole.MoveTo(c.x0, c.y0);
+      whole.LineTo(c.x1, c.y1);
+      halves.MoveTo(c.x0, c.y0);
+      halves.LineTo((c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2);
+      halves.LineTo(c.x1, c.y1);
+      {
+        Rasterizer a(fast), b(general);
+        if (clipped) {
+          a.SetClip(&clip);
+          b.SetClip(&clip);
+        }
+        a.Stroke(whole, style, paint, RasterOp::CopyPen, smooth);
+        b.Stroke(halves, style, paint, RasterOp::CopyPen, smooth);
+      }
+      int differing = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) differing += fast.Pixel(x, y) != general.Pixel(x, y);
+      EXPECT_EQ(differing, 0) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1 << " width " << c.width
+                              << (clipped ? " clipped" : "") << (smooth ? " smooth" : "");
+    }
+  }
 }
 
 }  // namespace
