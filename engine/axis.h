@@ -264,6 +264,8 @@ class TChartAxis : public TPersistent {
   void ReserveRoom(TRect& R, bool ShrinkRect);
   // Title, labels (or custom items), ticks, grids and the line.
   void DrawAxis(bool CalcPosition);
+  // The grid lines at the ticks of the last drawing (none before one).
+  void DrawGridLines();
   void DrawAtPositions(int LabelsPos, int TitlePos, int AxisLinePos, bool GridVisible, int StartPos, int EndPos);
   // DrawAtPositions with a temporary manual range; the range, increment
   // and automatic switch come back on every path.
@@ -373,7 +375,6 @@ class TChartAxis : public TPersistent {
   void DrawAxisLine();
   void DrawTickSet(TChartPen& Pen, int D, int Length);
   void DrawTick(int P, int D, int Length);
-  void DrawGridLines();
   void DrawOneGridLine(int P);
   void DrawMinorSet(TChartPen& Pen, bool AsGrid);
   void DrawMinorAt(int Q, bool AsGrid);

@@ -132,10 +132,15 @@ void TCustomChart::RedrawAxisOverWall(TChartAxis* Axis) {
   Axis->DrawAxis(false);
 }
 
-// Hook: the grid lines of a visible axis at all its ticks, its side grid
-// skipped. The axis keeps its grid drawing to itself for now, so nothing is
-// drawn here yet.
-void TCustomChart::RedrawBackWallGrid(TChartAxis* Axis) { (void)Axis; }
+// Seen from behind, the back wall's grid is drawn again over the series,
+// without the grid on the side walls.
+void TCustomChart::RedrawBackWallGrid(TChartAxis* Axis) {
+  if (!Axis || !IsAxisVisible(*Axis)) return;
+  const bool saved = Axis->SkipSideGrid();
+  Axis->SetSkipSideGrid(true);
+  TScopeExit restore([&] { Axis->SetSkipSideGrid(saved); });
+  Axis->DrawGridLines();
+}
 
 void TCustomChart::DrawRightWall() {
   TChartRightWall& wall = walls_->Right();

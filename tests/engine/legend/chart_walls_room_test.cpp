@@ -112,5 +112,39 @@ TEST_F(WallsTest, ChartWithoutAxesGetsNoWalls) {
   }
 }
 
+// Seen from behind, the grid of the back wall is drawn again over the
+// series, and the side grid stays off; the axes keep their flags.
+TEST_F(WallsTest, SeenFromBehindTheBackGridIsDrawnAgainInFront) {
+  TChartSeries series;
+  for (double v : {3.0, 5.0, 2.0}) series.Add(v);
+  chart.AddSeries(&series);
+  chart.SetView3D(true);
+  chart.View3DOptions().SetOrthogonal(false);
+  chart.LeftAxis()->Grid().SetColor(clRed);
+  chart.BottomAxis()->Grid().SetColor(clBlue);
+  auto gridLines = [&](TColor color) {
+    int n = 0;
+    for (const auto& call : Rec().Calls()) n += call.Name.find("Line") != std::string::npos && call.Pen.Color == color;
+    return n;
+  };
+  for (const int rotation : {360, 180}) {
+    chart.View3DOptions().SetRotation(rotation);
+    TBitmap target(4, 4);
+    chart.Draw(target.Canvas(), TRect{0, 0, 400, 300});
+    const bool fromBehind = chart.IsDepthFaceVisible(chart.TotalDepth3D());
+    EXPECT_EQ(fromBehind, rotation == 180);
+    Rec().Clear();
+    chart.DrawFrontWalls();
+    // The left axis is not one of the two whose grid is redrawn.
+    EXPECT_EQ(gridLines(clRed), 0) << rotation;
+    if (fromBehind) {
+      EXPECT_GT(gridLines(clBlue), 0);
+    } else {
+      EXPECT_EQ(gridLines(clBlue), 0);
+    }
+    EXPECT_FALSE(chart.BottomAxis()->SkipSideGrid());
+  }
+}
+
 }  // namespace
 }  // namespace plotvane::testing
