@@ -384,6 +384,26 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
   // pixels are painted exactly, row by row in runs of one colour, which is
   // what one-pixel lines at 45 degrees cover, without the cost of drawing
   // each line.
+  gdi::DeviceContext* dc = bandDC_ ? bandDC_ : GetHandle();
+  if (dc && CanvasHasDCBrushColor()) {
+    // Each row is the row above moved by one pixel, so one line of colours
+    // along s serves every row, each copied in whole.
+    auto firstS = [&](int y) {
+      return (static_cast<std::int64_t>(v.Left) - R.Left) +
+             (Up ? static_cast<std::int64_t>(R.Bottom) - y : static_cast<std::int64_t>(y) - R.Top);
+    };
+    const std::int64_t width = static_cast<std::int64_t>(v.Right) - v.Left;
+    const std::int64_t sLow = std::min(firstS(v.Top), firstS(v.Bottom - 1));
+    const std::int64_t sHigh = std::max(firstS(v.Top), firstS(v.Bottom - 1)) + width - 1;
+    std::vector<TColor> line(static_cast<std::size_t>(sHigh - sLow + 1));
+    for (std::int64_t s = sLow; s <= sHigh; ++s) {
+      line[static_cast<std::size_t>(s - sLow)] = colors[static_cast<std::size_t>(std::min<std::int64_t>(n * s / t, n))];
+    }
+    for (int y = v.Top; y < v.Bottom; ++y) {
+      dc->FillRowPattern(TRect{v.Left, y, v.Right, y + 1}, line.data() + (firstS(y) - sLow));
+    }
+    return;
+  }
   for (int y = v.Top; y < v.Bottom; ++y) {
     std::int64_t s = (static_cast<std::int64_t>(v.Left) - R.Left) +
                      (Up ? static_cast<std::int64_t>(R.Bottom) - y : static_cast<std::int64_t>(y) - R.Top);

@@ -669,10 +669,18 @@ void DeviceContext::FillRowPattern(const TRect& rect, const TColor* colors) {
   const int l = std::max(rect.Left, 0), r = std::min(rect.Right, impl_->target->Width());
   if (l >= r) return;
   std::vector<TBitmapPixel> row(static_cast<std::size_t>(r - l));
-  for (int x = l; x < r; ++x) {
-    const TColor c = ColorToRGB(colors[static_cast<std::int64_t>(x) - rect.Left]);
-    row[static_cast<std::size_t>(x - l)] = TBitmapPixel{static_cast<std::uint8_t>(c >> 16),
-                                                        static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), 0};
+  // Gradients come in runs of one colour: each run is converted once.
+  const TColor* from = colors + (static_cast<std::int64_t>(l) - rect.Left);
+  TColor last = ~from[0];
+  TBitmapPixel pixel{};
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (from[i] != last) {
+      last = from[i];
+      const TColor c = ColorToRGB(last);
+      pixel = TBitmapPixel{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                           static_cast<std::uint8_t>(c), 0};
+    }
+    row[i] = pixel;
   }
   impl_->raster.FillRowPattern(TRect{l, rect.Top, r, rect.Bottom}, row.data());
 }

@@ -240,21 +240,21 @@ TEST(RasterGradient, DeviceBrushAndPlainBrushesPaintAlike) {
   plain.canvas.Brush().SetColor(clLime);
   const TRect r{3, 2, 47, 38};
   DezCanvasFinalize();
-  for (int d = gdTopBottom; d <= gdFromBottomLeft; ++d) {
+  for (int d = gdTopBottom; d <= gdDiagonalDown; ++d) {
     plain.canvas.FillGradient(r, clYellow, clNavy, static_cast<TGradientDirection>(d), d == gdTopBottom ? 30 : 50);
   }
   EXPECT_EQ(plain.canvas.Brush().Color(), clLime);  // the brush is put back
   DezCanvasInitialize();
-  for (int d = gdTopBottom; d <= gdFromBottomLeft; ++d) {
+  for (int d = gdTopBottom; d <= gdDiagonalDown; ++d) {
     device.canvas.FillGradient(r, clYellow, clNavy, static_cast<TGradientDirection>(d), d == gdTopBottom ? 30 : 50);
   }
   DezCanvasFinalize();
   EXPECT_TRUE(PicturesMatch("gradient_brushes", plain.Pixels(), device.Pixels(), 0, 0));
 }
 
-// Bands across go in as whole rows on the device brush path: the same
-// pixels as band by band, inside a clip that is no rectangle and for
-// rectangles reaching far past the picture.
+// Bands across and diagonal lines go in as whole rows on the device brush
+// path: the same pixels as band by band, inside a clip that is no
+// rectangle and for rectangles reaching far past the picture.
 TEST(RasterGradient, BandsAcrossMatchBandByBandUnderAClip) {
   const TFourPoints clip{TPoint{25, 0}, TPoint{49, 20}, TPoint{25, 39}, TPoint{0, 20}};
   for (const TRect r : {TRect{3, 2, 47, 38}, TRect{-3000000, 5, 2000000, 30}}) {
@@ -265,10 +265,14 @@ TEST(RasterGradient, BandsAcrossMatchBandByBandUnderAClip) {
     plain.canvas.ClipToPolygon(clip, 4);
     plain.canvas.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
     plain.canvas.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
+    plain.canvas.FillGradient(TRect{r.Left, r.Top - 10, r.Right, r.Top + 8}, clLime, clPurple, gdDiagonalUp, 50);
+    plain.canvas.FillGradient(TRect{r.Left, r.Bottom - 8, r.Right, r.Bottom + 10}, clLime, clPurple, gdDiagonalDown, 50);
     DezCanvasInitialize();
     device.canvas.ClipToPolygon(clip, 4);
     device.canvas.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
     device.canvas.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
+    device.canvas.FillGradient(TRect{r.Left, r.Top - 10, r.Right, r.Top + 8}, clLime, clPurple, gdDiagonalUp, 50);
+    device.canvas.FillGradient(TRect{r.Left, r.Bottom - 8, r.Right, r.Bottom + 10}, clLime, clPurple, gdDiagonalDown, 50);
     DezCanvasFinalize();
     EXPECT_TRUE(PicturesMatch("gradient_across", plain.Pixels(), device.Pixels(), 0, 0));
     EXPECT_EQ(device.At(1, 1), clWhite);  // outside the clip
