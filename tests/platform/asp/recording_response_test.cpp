@@ -36,9 +36,19 @@ TEST(RecordingResponse, KeepsContentTypeAndEveryByte) {
   EXPECT_EQ(response->Body(), (std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}));
   EXPECT_EQ(response->BinaryWriteCount(), 3);
 
+  // A reference to a variant holding the array; references to nothing.
+  Variant held = Bytes({0x01});
+  EXPECT_EQ(response->BinaryWrite(*Variant::ByRef(VT_VARIANT, held.Get()).Get()), S_OK);
+  EXPECT_EQ(response->Body().back(), 0x01);
+  SAFEARRAY* none = nullptr;
+  EXPECT_EQ(response->BinaryWrite(*Variant::ByRef(VT_ARRAY | VT_UI1, &none).Get()), E_INVALIDARG);
+  EXPECT_EQ(response->BinaryWrite(*Variant::ByRef(VT_ARRAY | VT_UI1, nullptr).Get()), E_INVALIDARG);
+  EXPECT_EQ(response->BinaryWrite(*Variant::ByRef(VT_VARIANT, nullptr).Get()), E_INVALIDARG);
+  EXPECT_EQ(response->BinaryWriteCount(), 4);
+
   EXPECT_EQ(response->BinaryWrite(*Variant::String("text").Get()), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(response->BinaryWrite(*Variant().Get()), DISP_E_TYPEMISMATCH);
-  EXPECT_EQ(response->BinaryWriteCount(), 3);
+  EXPECT_EQ(response->BinaryWriteCount(), 4);
 }
 
 TEST(RecordingScriptingContext, HandsOutItsResponse) {
