@@ -249,6 +249,23 @@ bool AlignedSegmentRect(const PathData& path, const StrokeStyle& style, TRect* r
   return true;
 }
 
+// Calls fill with each part of r that the clip (null: none) lets through.
+template <class FillPart>
+void ForVisibleParts(const TRect& r, const Region* clip, FillPart&& fill) {
+  if (!clip) {
+    fill(r);
+    return;
+  }
+  for (const Region::Band& band : clip->Bands()) {
+    const int t = std::max(band.Top, r.Top), b = std::min(band.Bottom, r.Bottom);
+    if (t >= b) continue;
+    for (std::size_t i = 0; i + 1 < band.Spans.size(); i += 2) {
+      const int l = std::max(band.Spans[i], r.Left), rr = std::min(band.Spans[i + 1], r.Right);
+      if (l < rr) fill(TRect{l, t, rr, b});
+    }
+  }
+}
+
 }  // namespace
 
 void Rasterizer::Stroke(const PathData& path, const StrokeStyle& style, const Paint& paint, RasterOp op,
@@ -296,18 +313,7 @@ void Rasterizer::FillRect(const TRect& rect, const Paint& paint, RasterOp op) {
       TBitmap::FillPixels(first, n, px);
       for (int y = f.Top + 1; y < f.Bottom; ++y) std::memcpy(target_->ScanLine(y) + f.Left, first, n * sizeof(TBitmapPixel));
     };
-    if (!hasClip_) {
-      fill(r);
-    } else {
-      for (const Region::Band& band : clip_.Bands()) {
-        const int t = std::max(band.Top, r.Top), b = std::min(band.Bottom, r.Bottom);
-        if (t >= b) continue;
-        for (std::size_t i = 0; i + 1 < band.Spans.size(); i += 2) {
-          const int l = std::max(band.Spans[i], r.Left), rr = std::min(band.Spans[i + 1], r.Right);
-          if (l < rr) fill(TRect{l, t, rr, b});
-        }
-      }
-    }
+    ForVisibleParts(r, hasClip_ ? &clip_ : nullptr, fill);
     cairo_surface_mark_dirty(native_->surface);
     return;
   }
@@ -330,18 +336,7 @@ void Rasterizer::FillRowPattern(const TRect& rect, const TBitmapPixel* row) {
     const std::size_t bytes = static_cast<std::size_t>(f.Right - f.Left) * sizeof(TBitmapPixel);
     for (int y = f.Top; y < f.Bottom; ++y) std::memcpy(target_->ScanLine(y) + f.Left, from, bytes);
   };
-  if (!hasClip_) {
-    fill(r);
-  } else {
-    for (const Region::Band& band : clip_.Bands()) {
-      const int t = std::max(band.Top, r.Top), b = std::min(band.Bottom, r.Bottom);
-      if (t >= b) continue;
-      for (std::size_t i = 0; i + 1 < band.Spans.size(); i += 2) {
-        const int l = std::max(band.Spans[i], r.Left), rr = std::min(band.Spans[i + 1], r.Right);
-        if (l < rr) fill(TRect{l, t, rr, b});
-      }
-    }
-  }
+  ForVisibleParts(r, hasClip_ ? &clip_ : nullptr, fill);
   cairo_surface_mark_dirty(native_->surface);
 }
 
