@@ -276,31 +276,30 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
       CreateObject(o);
       break;
     }
-    case 0x0940: {
-      const std::uint32_t rop = r.U32();
-      const double ySrc = r.S16(), xSrc = r.S16();
-      const bool noBitmap = recordWords == (function >> 8) + 3u;
-      if (noBitmap) r.Skip(2);
-      const double h = r.S16(), w = r.S16(), y = r.S16(), x = r.S16();
-      if (noBitmap) {
-        p.Blit(x, y, w, h, nullptr, TRect{}, rop);
-      } else {
-        const std::unique_ptr<TBitmap> bitmap = ReadDib(player_, r, maxPixels_, nullptr);
-        const int sx = static_cast<int>(xSrc), sy = static_cast<int>(ySrc);
-        p.Blit(x, y, w, h, bitmap.get(), SourceRect(sx, sy, static_cast<int>(w), static_cast<int>(h)), rop);
-      }
-      break;
-    }
+    case 0x0940:
     case 0x0B41: {
+      // A stretched block gives its source's size; a plain one copies the
+      // destination's size.
+      const bool stretched = function == 0x0B41;
       const std::uint32_t rop = r.U32();
-      const int srcH = r.S16(), srcW = r.S16(), ySrc = r.S16(), xSrc = r.S16();
+      int srcH = 0, srcW = 0;
+      if (stretched) {
+        srcH = r.S16();
+        srcW = r.S16();
+      }
+      const int ySrc = r.S16(), xSrc = r.S16();
       const bool noBitmap = recordWords == (function >> 8) + 3u;
       if (noBitmap) r.Skip(2);
-      const double h = r.S16(), w = r.S16(), y = r.S16(), x = r.S16();
+      const int h = r.S16(), w = r.S16();
+      const double y = r.S16(), x = r.S16();
       if (noBitmap) {
         p.Blit(x, y, w, h, nullptr, TRect{}, rop);
       } else {
         const std::unique_ptr<TBitmap> bitmap = ReadDib(player_, r, maxPixels_, nullptr);
+        if (!stretched) {
+          srcW = w;
+          srcH = h;
+        }
         p.Blit(x, y, w, h, bitmap.get(), SourceRect(xSrc, ySrc, srcW, srcH), rop);
       }
       break;
