@@ -204,16 +204,7 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
       const std::uint32_t style = r.U32();
       const TColor color = r.U32();
       const std::uint32_t hatch = r.U32();
-      GdiObject o;
-      o.Kind = ObjectKind::Brush;
-      o.Brush.Color = color & 0xFFFFFF;
-      if (style == 1) {
-        o.Brush.Kind = gdi::BrushKind::Null;
-      } else if (style == 2 && hatch <= 5) {
-        o.Brush.Kind = gdi::BrushKind::Hatched;
-        o.Brush.Hatch = static_cast<gdi::HatchStyle>(hatch);
-      }
-      p.PutObject(index, o);
+      p.PutObject(index, BrushObject(style, color, hatch));
       break;
     }
     case 93: case 94: {

@@ -153,6 +153,19 @@ GdiObject StockObject(std::uint32_t index) {
   return o;
 }
 
+GdiObject BrushObject(std::uint32_t style, TColor color, std::uint32_t hatch) {
+  GdiObject o;
+  o.Kind = ObjectKind::Brush;
+  o.Brush.Color = color & 0xFFFFFF;
+  if (style == 1) {
+    o.Brush.Kind = BrushKind::Null;
+  } else if (style == 2 && hatch <= 5) {
+    o.Brush.Kind = BrushKind::Hatched;
+    o.Brush.Hatch = static_cast<gdi::HatchStyle>(hatch);
+  }
+  return o;
+}
+
 std::unique_ptr<TBitmap> DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
                                    std::size_t bitsSize, std::int64_t maxPixels) {
   ByteReader in(info, infoSize, "Metafile bitmap");

@@ -81,6 +81,10 @@ enum MapMode : int {
 // Stock objects of enhanced metafiles (index with the high bit set).
 GdiObject StockObject(std::uint32_t index);
 
+// A brush record's object: style 1 hollow, style 2 hatched (hatch 0..5),
+// anything else solid in color.
+GdiObject BrushObject(std::uint32_t style, TColor color, std::uint32_t hatch);
+
 // Text of a file in a font's character set, as UTF-8.
 std::string AnsiToUtf8(std::string_view bytes, int charset);
 

@@ -42,19 +42,6 @@ std::unique_ptr<TBitmap> ReadDib(MetafilePlayer& player, ByteReader& r, std::int
   return DecodeDib(info, size, nullptr, 0, maxPixels);
 }
 
-GdiObject BrushObject(std::uint32_t style, TColor color, std::uint32_t hatch) {
-  GdiObject o;
-  o.Kind = ObjectKind::Brush;
-  o.Brush.Color = color & 0xFFFFFF;
-  if (style == 1) {
-    o.Brush.Kind = gdi::BrushKind::Null;
-  } else if (style == 2 && hatch <= 5) {
-    o.Brush.Kind = gdi::BrushKind::Hatched;
-    o.Brush.Hatch = static_cast<gdi::HatchStyle>(hatch);
-  }
-  return o;
-}
-
 class WmfPlayback {
  public:
   WmfPlayback(MetafilePlayer& player, std::int64_t maxPixels) : player_(player), maxPixels_(maxPixels) {}
