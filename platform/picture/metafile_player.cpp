@@ -260,6 +260,13 @@ std::int64_t PlaybackBudget(const TBitmap& bitmap, const MetafileTarget* target)
   return MetafileWorkPerPixel * w * h + (std::int64_t{1} << 22);
 }
 
+void KeepWithinTarget(MetafilePlayer& player, const MetafileTarget* target) {
+  if (!target) return;
+  gdi::Region base = gdi::Region::FromRect(target->Rect);
+  if (target->Clip) base = gdi::Region::Combine(base, *target->Clip, gdi::RegionCombine::And);
+  player.SetBaseClip(base);
+}
+
 TSize FitMetafileSize(double width, double height, std::int64_t maxPixels) {
   width = std::fabs(width);
   height = std::fabs(height);

@@ -301,6 +301,9 @@ RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size
 // Budget of a playback into a bitmap: the visible part of the target
 // rectangle (the whole bitmap without one).
 std::int64_t PlaybackBudget(const TBitmap& bitmap, const MetafileTarget* target);
+// Keeps the player within the target's rectangle and clip; nothing
+// without a target.
+void KeepWithinTarget(MetafilePlayer& player, const MetafileTarget* target);
 
 // Decodes a DIB (info header, colours, bits) into a bitmap, the bits at
 // bits/bitsSize (or right after the colours when bits is null). Throws

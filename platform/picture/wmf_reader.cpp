@@ -379,11 +379,7 @@ RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size,
     TBitmap& bitmap = target ? *target->Bitmap : *out.Surface;
     const TRect rect = target ? target->Rect : TRect{0, 0, fitted.cx, fitted.cy};
     MetafilePlayer player(bitmap, PlaybackBudget(bitmap, target));
-    if (target) {
-      gdi::Region base = gdi::Region::FromRect(rect);
-      if (target->Clip) base = gdi::Region::Combine(base, *target->Clip, gdi::RegionCombine::And);
-      player.SetBaseClip(base);
-    }
+    KeepWithinTarget(player, target);
     player.SetObjectCount(objects);
     player.SetMapMode(MmAnisotropic);
     player.SetWindowOrg(left, top);
