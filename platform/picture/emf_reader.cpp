@@ -425,6 +425,11 @@ void EmfPlayback::Play(std::uint32_t type, ByteReader& r) {
 
 }  // namespace
 
+bool IsEnhancedMetafile(const std::uint8_t* data, std::size_t size) {
+  ByteReader in(data, size, kWhat);
+  return in.Has(0, 44) && in.U32At(0) == 1 && in.U32At(40) == kSignature;
+}
+
 RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
                                       const MetafileTarget* target) {
   ByteReader in(data, size, kWhat);

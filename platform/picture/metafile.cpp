@@ -79,7 +79,7 @@ std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t 
   RenderedMetafile rendered;
   if (IsEnhancedMetafile(data, size)) {
     rendered = PlayEnhancedMetafile(data, size, maxPixels);
-  } else if (in.Has(0, 4) && (in.U32At(0) == 0x9AC6CDD7 || ((in.U16At(0) == 1 || in.U16At(0) == 2) && in.U16At(2) == 9))) {
+  } else if (IsWindowsMetafile(data, size)) {
     rendered = PlayWindowsMetafile(data, size, maxPixels);
   } else if (size < 44) {
     in.Truncated();

@@ -241,11 +241,6 @@ bool DibBottomUp(const std::uint8_t* info, std::size_t infoSize) {
   return static_cast<std::int32_t>(in.U32At(8)) > 0;
 }
 
-bool IsEnhancedMetafile(const std::uint8_t* data, std::size_t size) {
-  ByteReader in(data, size, "Metafile");
-  return in.Has(0, 44) && in.U32At(0) == 1 && in.U32At(40) == 0x464D4520;
-}
-
 std::int64_t PlaybackBudget(const TBitmap& bitmap, const MetafileTarget* target) {
   std::int64_t w = bitmap.Width(), h = bitmap.Height();
   if (target) {

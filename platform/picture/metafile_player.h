@@ -286,6 +286,9 @@ struct RenderedMetafile {
 // Whether the bytes start like an enhanced metafile (else they may be a
 // windows metafile).
 bool IsEnhancedMetafile(const std::uint8_t* data, std::size_t size);
+// Whether the bytes start like a windows metafile: the placeable key, or a
+// metafile header of type 1 or 2 and nine words.
+bool IsWindowsMetafile(const std::uint8_t* data, std::size_t size);
 
 // With a target, the records are played into target->Rect of its bitmap
 // instead (stretched to it, within Clip when given) and no surface is made.

@@ -319,6 +319,13 @@ void WmfPlayback::Play(std::uint16_t function, ByteReader& r, std::uint32_t reco
 
 }  // namespace
 
+bool IsWindowsMetafile(const std::uint8_t* data, std::size_t size) {
+  ByteReader in(data, size, kWhat);
+  if (!in.Has(0, 4)) return false;
+  const std::uint16_t type = in.U16At(0);
+  return in.U32At(0) == kPlaceableKey || ((type == 1 || type == 2) && in.U16At(2) == 9);
+}
+
 RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
                                      const MetafileTarget* target) {
   ByteReader in(data, size, kWhat);
