@@ -212,6 +212,39 @@ TEST(MetafilePlayback, BitmapsArePlacedAndScaled) {
   }
 }
 
+// Windows metafile blocks with a DIB: the plain form copies a part of the
+// source from its top-left origin at the destination's size, the stretched
+// form scales the part it names; without a bitmap the brush fills.
+TEST(MetafilePlayback, WindowsMetafilePlainAndStretchedBlocks) {
+  const Bytes dib = SampleDib(5, 4);
+  WmfRecord plain{0x0940, {}};
+  Put32(plain.Params, 0x00CC0020);
+  for (int v : {1, 2, 2, 3, 9, 14}) PutS16(plain.Params, v);  // ySrc xSrc h w y x
+  plain.Params.insert(plain.Params.end(), dib.begin(), dib.end());
+  WmfRecord stretch{0x0B41, {}};
+  Put32(stretch.Params, 0x00CC0020);
+  for (int v : {4, 5, 0, 0, 8, 10, 2, 3}) PutS16(stretch.Params, v);  // srcH srcW ySrc xSrc h w y x
+  stretch.Params.insert(stretch.Params.end(), dib.begin(), dib.end());
+  WmfRecord brush{0x02FC, {}};
+  Put16(brush.Params, 0);
+  Put32(brush.Params, 0x00FF00);
+  Put16(brush.Params, 0);
+  const WmfRecord select = Wmf(0x012D, {0});
+  WmfRecord fill{0x0940, {}};  // PATCOPY without a bitmap
+  Put32(fill.Params, 0x00F00021);
+  for (int v : {0, 0, 0, 2, 3, 0, 17}) PutS16(fill.Params, v);  // ySrc xSrc (unused) h w y x
+  const auto wmf = Play(MakeWmf(20, 12, 96, {plain, stretch, brush, select, fill}));
+  const TBitmap& picture = wmf->Recorded();
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) {
+      TColor expected = clWhite;
+      if (x >= 3 && x < 13 && y >= 2 && y < 10) expected = SampleColor((x - 3) / 2, (y - 2) / 2);
+      if (x >= 14 && x < 17 && y >= 9 && y < 11) expected = SampleColor(x - 14 + 2, y - 9 + 1);
+      if (x >= 17 && x < 20 && y < 2) expected = 0x00FF00;
+      ASSERT_EQ(picture.Pixel(x, y), expected) << x << "," << y;
+    }
+}
+
 // An alpha blend (114) or transparent blit (116) of a 2 x 1 DIB to (2, 3).
 EmfRecord BlendRecord(std::uint32_t type, std::uint32_t function, int bits, const std::vector<std::uint8_t>& pixels) {
   EmfRecord r{type, {}};
