@@ -107,6 +107,10 @@ void TDezCanvas3D::TextOut(int X, int Y, const std::string& Text) {
     const bool gradientVisible = gradient && gradient->Visible();
     if (outlineVisible || gradientVisible) {
       DrawTextEffects(textX, textY, Text);
+      // The effects leave the background transparent on purpose, and the
+      // canvas remembers that mode: putting the device back to opaque would
+      // set the two apart.
+      restoreMode.Dismiss();
       return;
     }
   }

@@ -258,21 +258,20 @@ TEST(RasterGradient, DeviceBrushAndPlainBrushesPaintAlike) {
 TEST(RasterGradient, BandsAcrossMatchBandByBandUnderAClip) {
   const TFourPoints clip{TPoint{25, 0}, TPoint{49, 20}, TPoint{25, 39}, TPoint{0, 20}};
   for (const TRect r : {TRect{3, 2, 47, 38}, TRect{-3000000, 5, 2000000, 30}}) {
+    auto draw = [&](TDezCanvas3D& c) {
+      c.ClipToPolygon(clip, 4);
+      c.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
+      c.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
+      c.FillGradient(TRect{r.Left, r.Top - 10, r.Right, r.Top + 8}, clLime, clPurple, gdDiagonalUp, 50);
+      c.FillGradient(TRect{r.Left, r.Bottom - 8, r.Right, r.Bottom + 10}, clLime, clPurple, gdDiagonalDown, 50);
+    };
     RasterChart plain, device;
     plain.Begin(50, 40, false);
     device.Begin(50, 40, false);
     DezCanvasFinalize();
-    plain.canvas.ClipToPolygon(clip, 4);
-    plain.canvas.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
-    plain.canvas.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
-    plain.canvas.FillGradient(TRect{r.Left, r.Top - 10, r.Right, r.Top + 8}, clLime, clPurple, gdDiagonalUp, 50);
-    plain.canvas.FillGradient(TRect{r.Left, r.Bottom - 8, r.Right, r.Bottom + 10}, clLime, clPurple, gdDiagonalDown, 50);
+    draw(plain.canvas);
     DezCanvasInitialize();
-    device.canvas.ClipToPolygon(clip, 4);
-    device.canvas.FillGradient(r, clYellow, clNavy, gdLeftRight, 50);
-    device.canvas.FillGradient(TRect{r.Left, r.Top + 20, r.Right, r.Bottom + 20}, clRed, clAqua, gdRightLeft, 70);
-    device.canvas.FillGradient(TRect{r.Left, r.Top - 10, r.Right, r.Top + 8}, clLime, clPurple, gdDiagonalUp, 50);
-    device.canvas.FillGradient(TRect{r.Left, r.Bottom - 8, r.Right, r.Bottom + 10}, clLime, clPurple, gdDiagonalDown, 50);
+    draw(device.canvas);
     DezCanvasFinalize();
     EXPECT_TRUE(PicturesMatch("gradient_across", plain.Pixels(), device.Pixels(), 0, 0));
     EXPECT_EQ(device.At(1, 1), clWhite);  // outside the clip

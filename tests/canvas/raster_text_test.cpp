@@ -280,5 +280,17 @@ TEST(RasterText, ClearBrushWritesWithoutABackground) {
   EXPECT_EQ(chart.canvas.GetBackgroundMode(), cbmOpaque);
 }
 
+// Outlined text sets the background transparent itself; a clear brush
+// before it does not bring the opaque mode back afterwards.
+TEST(RasterText, OutlinedTextWithAClearBrushLeavesTheBackgroundTransparent) {
+  TextChart chart;
+  chart.font.OutLine().SetVisible(true);
+  chart.Apply();
+  chart.canvas.SetBackgroundMode(cbmOpaque);
+  chart.canvas.Brush().SetStyle(bsClear);
+  chart.canvas.TextOut(20, 20, "Label");
+  EXPECT_EQ(chart.canvas.GetBackgroundMode(), cbmTransparent);
+}
+
 }  // namespace
 }  // namespace plotvane
