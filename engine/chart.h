@@ -109,8 +109,6 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
   // The walls that face the viewer, with the axes and grids over them,
   // drawn after the series (3D with axes only).
   void DrawFrontWalls();
-  // The plane at depth Z is seen from behind.
-  bool IsDepthFaceVisible(int Z) const override;
   bool IsSideWallBackFace(int X) const;
   bool IsRightWallInFront() const { return !IsSideWallBackFace(ChartRect().Right); }
   bool IsLeftWallInFront() const { return IsSideWallBackFace(ChartRect().Left); }

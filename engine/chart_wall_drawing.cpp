@@ -55,11 +55,6 @@ int TCustomChart::GetAxisWallSize(const TChartAxis* Axis) const {
   return View3D() && WallsOn() && wall->Visible() ? wall->Size() : 0;
 }
 
-bool TCustomChart::IsDepthFaceVisible(int Z) const {
-  const TFourPoints p = Canvas().ProjectRectCorners(ChartRect(), Z);
-  return !IsTriangleBackFace(std::span<const TPoint>(p.data(), 3));
-}
-
 bool TCustomChart::IsSideWallBackFace(int X) const {
   const TCanvas3D& canvas = Canvas();
   const TRect& r = ChartRect();
