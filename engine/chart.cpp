@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/draw_guards.h"
 #include "engine/series_data.h"
-#include "platform/base/scope_exit.h"
 
 namespace plotvane {
 
@@ -51,9 +51,7 @@ void TCustomChart::DrawTitles(bool CustomPosition) {
 }
 
 void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
-  TCanvas3D& canvas = Canvas();
-  canvas.BeginNoRotation();
-  TScopeExit endNoRotation([&] { canvas.EndNoRotation(); });
+  TNoRotationSection flat(Canvas());
   TChartLegend& legend = *legend_;
   if (BeforeSeries) {
     if (legend.CustomPosition() || !legend.IsToBeDrawn()) {
@@ -71,7 +69,7 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
     if (legend.CustomPosition() && legend.IsToBeDrawn()) legend.DrawLegend();
     DrawTitles(true);
   }
-  endNoRotation.Finish();
+  flat.Finish();
   if (!BeforeSeries) DrawFrontWalls();
 }
 
