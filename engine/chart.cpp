@@ -4,6 +4,7 @@
 
 #include "engine/draw_guards.h"
 #include "engine/series_data.h"
+#include "engine/value_list.h"
 
 namespace plotvane {
 
@@ -113,6 +114,13 @@ bool TCustomChart::ChartUsesAxes() const {
     if (s->HasAxes()) return true;
   }
   return !anyActive;
+}
+
+void TCustomChart::ListValueSourceNames(const TChartValueList& ValueList, const TListNameProc& Proc) const {
+  const TChartSeries* owner = ValueList.Owner();
+  const auto* source = owner ? dynamic_cast<const TChartSeries*>(owner->DataSource()) : nullptr;
+  if (!source || !Proc) return;
+  for (const auto& list : source->ValueLists()) Proc(list->Name());
 }
 
 void TCustomChart::Assign(const TPersistent& Source) {

@@ -22,6 +22,7 @@
 namespace plotvane {
 
 class TCustomChart;
+class TChartValueList;
 
 using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
 using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
@@ -96,6 +97,16 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
   // The titles whose CustomPosition equals CustomPosition, in order
   // Title, SubTitle, Foot, SubFoot.
   void DrawTitles(bool CustomPosition);
+
+  // ---- for editors ----
+  using TListNameProc = std::function<void(const std::string& Name)>;
+  // Lists nothing here.
+  virtual void ListSeriesSourceItems(const TChartSeries& Series, const TListNameProc& Proc) const {
+    (void)Series, (void)Proc;
+  }
+  // Proc gets the name of every value list of the series that feeds the
+  // list's series, when that source is a series; else nothing.
+  virtual void ListValueSourceNames(const TChartValueList& ValueList, const TListNameProc& Proc) const;
 
   // ---- walls ----
   // The depth sizes are computed, then orthogonal 3D walls shrink the
