@@ -305,6 +305,25 @@ bool TCustomAxisPanel::AcceptsDataSource(TChartSeries* Series, TComponent* Compo
   return source && source != Series;
 }
 
+void TCustomAxisPanel::CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const {
+  // Each source series is examined once, so a chain that already loops
+  // without Dest ends the walk instead of recursing for ever.
+  std::vector<const TChartSeries*> seen;
+  std::vector<const TChartSeries*> pending;
+  if (Source) pending.push_back(Source);
+  while (!pending.empty()) {
+    const TChartSeries* source = pending.back();
+    pending.pop_back();
+    if (std::find(seen.begin(), seen.end(), source) != seen.end()) continue;
+    seen.push_back(source);
+    const TComponent* main = source->DataSource();
+    if (main && main == Dest) throw ChartException(DezMsg(DezMessage::CircularSeries));
+    if (!dynamic_cast<const TChartSeries*>(main)) continue;
+    for (const TComponent* c : source->DataSources().List())
+      if (const auto* s = dynamic_cast<const TChartSeries*>(c)) pending.push_back(s);
+  }
+}
+
 int TCustomAxisPanel::MaxSeriesMarkWidth() const {
   int widest = 0;
   for (TChartSeries* s : seriesList_)

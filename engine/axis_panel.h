@@ -204,6 +204,10 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   // component may feed the series (here: another series).
   virtual void DataSourceRemoved(TChartSeries* Series, TComponent* Component);
   virtual bool AcceptsDataSource(TChartSeries* Series, TComponent* Component) const;
+  // Raises ChartException "Circular Series dependences are not allowed"
+  // when Dest feeds Source, directly or through the series Source is fed
+  // from. Nothing with no Source.
+  void CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const;
   // 1 without paging or series; else the page count along the first
   // series' position axes.
   virtual int CountPages() const;
