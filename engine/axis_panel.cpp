@@ -301,8 +301,10 @@ void TCustomAxisPanel::DataSourceRemoved(TChartSeries* Series, TComponent* Compo
 }
 
 bool TCustomAxisPanel::AcceptsDataSource(TChartSeries* Series, TComponent* Component) const {
-  const auto* source = dynamic_cast<const TChartSeries*>(Component);
-  return source && source != Series;
+  if (const auto* source = dynamic_cast<const TChartSeries*>(Component))
+    return source != Series && (!Series || Series->AcceptsSourceSeries(*source));
+  if (const auto* source = dynamic_cast<const TDezSeriesSource*>(Component)) return source->Available(this);
+  return false;
 }
 
 void TCustomAxisPanel::CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const {

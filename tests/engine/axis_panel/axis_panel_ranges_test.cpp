@@ -236,6 +236,30 @@ TEST_F(AxisPanelTest, SourceChainsThatLeadBackAreRefused) {
   top.DataSources().Clear();
 }
 
+TEST_F(AxisPanelTest, DataSourcesTheChartAccepts) {
+  // A series that takes no source series, and a source component that is
+  // not available to this chart.
+  class TPickySeries : public TChartSeries {
+   public:
+    bool AcceptsSourceSeries(const TChartSeries&) const override { return false; }
+  };
+  class TUnavailableSource : public TDezSeriesSource {
+   public:
+    bool Available(const TCustomAxisPanel*) const override { return false; }
+  };
+  TPickySeries picky;
+  TDezSeriesSource component;
+  TUnavailableSource unavailable;
+  TComponent plain;
+  EXPECT_TRUE(chart.AcceptsDataSource(&a, &b));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, &a));  // not itself
+  EXPECT_FALSE(chart.AcceptsDataSource(&picky, &b));
+  EXPECT_TRUE(chart.AcceptsDataSource(&a, &component));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, &unavailable));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, &plain));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, nullptr));
+}
+
 TEST_F(AxisPanelTest, SeriesMadeByTheChartAreFreedWithIt) {
   bool freed = false;
   {
