@@ -644,7 +644,7 @@ bool TCustomAxisPanel::PointLabelAt(const TChartAxis& Axis, TAxisLabelStyle Styl
   for (TChartSeries* s : ActiveSeriesOfAxis(Axis)) {
     if (s->FirstVisibleIndex() == -1 || Index < s->FirstVisibleIndex() || Index > s->LastVisibleIndex()) continue;
     std::string text = Style == talMark ? s->GetMarkText(Index) : s->Labels().GetLabel(Index);
-    if (HasGetAxisLabel()) OnGetAxisLabel(const_cast<TChartAxis*>(&Axis), s, Index, text);
+    GetAxisLabel(const_cast<TChartAxis&>(Axis), s, Index, text);
     if (text.empty()) continue;
     Text = std::move(text);
     Value = Axis.Horizontal() ? s->XValues().Value(Index) : s->YValues().Value(Index);
