@@ -301,8 +301,29 @@ void TCustomAxisPanel::DataSourceRemoved(TChartSeries* Series, TComponent* Compo
 }
 
 bool TCustomAxisPanel::AcceptsDataSource(TChartSeries* Series, TComponent* Component) const {
-  const auto* source = dynamic_cast<const TChartSeries*>(Component);
-  return source && source != Series;
+  if (const auto* source = dynamic_cast<const TChartSeries*>(Component))
+    return source != Series && (!Series || Series->AcceptsSourceSeries(*source));
+  if (const auto* source = dynamic_cast<const TDezSeriesSource*>(Component)) return source->Available(this);
+  return false;
+}
+
+void TCustomAxisPanel::CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const {
+  // Each source series is examined once, so a chain that already loops
+  // without Dest ends the walk instead of recursing for ever.
+  std::vector<const TChartSeries*> seen;
+  std::vector<const TChartSeries*> pending;
+  if (Source) pending.push_back(Source);
+  while (!pending.empty()) {
+    const TChartSeries* source = pending.back();
+    pending.pop_back();
+    if (std::find(seen.begin(), seen.end(), source) != seen.end()) continue;
+    seen.push_back(source);
+    const TComponent* main = source->DataSource();
+    if (main && main == Dest) throw ChartException(DezMsg(DezMessage::CircularSeries));
+    if (!dynamic_cast<const TChartSeries*>(main)) continue;
+    for (const TComponent* c : source->DataSources().List())
+      if (const auto* s = dynamic_cast<const TChartSeries*>(c)) pending.push_back(s);
+  }
 }
 
 int TCustomAxisPanel::MaxSeriesMarkWidth() const {
@@ -623,7 +644,7 @@ bool TCustomAxisPanel::PointLabelAt(const TChartAxis& Axis, TAxisLabelStyle Styl
   for (TChartSeries* s : ActiveSeriesOfAxis(Axis)) {
     if (s->FirstVisibleIndex() == -1 || Index < s->FirstVisibleIndex() || Index > s->LastVisibleIndex()) continue;
     std::string text = Style == talMark ? s->GetMarkText(Index) : s->Labels().GetLabel(Index);
-    if (HasGetAxisLabel()) OnGetAxisLabel(const_cast<TChartAxis*>(&Axis), s, Index, text);
+    GetAxisLabel(const_cast<TChartAxis&>(Axis), s, Index, text);
     if (text.empty()) continue;
     Text = std::move(text);
     Value = Axis.Horizontal() ? s->XValues().Value(Index) : s->YValues().Value(Index);

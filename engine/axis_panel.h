@@ -201,9 +201,14 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   // free here.
   virtual bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const;
   // Hooks for the data sources: a source component went away; whether a
-  // component may feed the series (here: another series).
+  // component may feed the series (another series the series takes as a
+  // source, or a source component available to this chart).
   virtual void DataSourceRemoved(TChartSeries* Series, TComponent* Component);
   virtual bool AcceptsDataSource(TChartSeries* Series, TComponent* Component) const;
+  // Raises ChartException "Circular Series dependences are not allowed"
+  // when Dest feeds Source, directly or through the series Source is fed
+  // from. Nothing with no Source.
+  void CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const;
   // 1 without paging or series; else the page count along the first
   // series' position axes.
   virtual int CountPages() const;

@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "engine/draw_guards.h"
 #include "engine/series_data.h"
-#include "platform/base/scope_exit.h"
+#include "engine/value_list.h"
 
 namespace plotvane {
 
@@ -51,9 +52,7 @@ void TCustomChart::DrawTitles(bool CustomPosition) {
 }
 
 void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
-  TCanvas3D& canvas = Canvas();
-  canvas.BeginNoRotation();
-  TScopeExit endNoRotation([&] { canvas.EndNoRotation(); });
+  TNoRotationSection flat(Canvas());
   TChartLegend& legend = *legend_;
   if (BeforeSeries) {
     if (legend.CustomPosition() || !legend.IsToBeDrawn()) {
@@ -71,7 +70,7 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
     if (legend.CustomPosition() && legend.IsToBeDrawn()) legend.DrawLegend();
     DrawTitles(true);
   }
-  endNoRotation.Finish();
+  flat.Finish();
   if (!BeforeSeries) DrawFrontWalls();
 }
 
@@ -115,6 +114,13 @@ bool TCustomChart::ChartUsesAxes() const {
     if (s->HasAxes()) return true;
   }
   return !anyActive;
+}
+
+void TCustomChart::ListValueSourceNames(const TChartValueList& ValueList, const TListNameProc& Proc) const {
+  const TChartSeries* owner = ValueList.Owner();
+  const auto* source = owner ? dynamic_cast<const TChartSeries*>(owner->DataSource()) : nullptr;
+  if (!source || !Proc) return;
+  for (const auto& list : source->ValueLists()) Proc(list->Name());
 }
 
 void TCustomChart::Assign(const TPersistent& Source) {

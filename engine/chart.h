@@ -22,6 +22,7 @@
 namespace plotvane {
 
 class TCustomChart;
+class TChartValueList;
 
 using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
 using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
@@ -97,6 +98,16 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
   // Title, SubTitle, Foot, SubFoot.
   void DrawTitles(bool CustomPosition);
 
+  // ---- for editors ----
+  using TListNameProc = std::function<void(const std::string& Name)>;
+  // Lists nothing here.
+  virtual void ListSeriesSourceItems(const TChartSeries& Series, const TListNameProc& Proc) const {
+    (void)Series, (void)Proc;
+  }
+  // Proc gets the name of every value list of the series that feeds the
+  // list's series, when that source is a series; else nothing.
+  virtual void ListValueSourceNames(const TChartValueList& ValueList, const TListNameProc& Proc) const;
+
   // ---- walls ----
   // The depth sizes are computed, then orthogonal 3D walls shrink the
   // chart rectangle (from the right, or from the left beyond 90 degrees)
@@ -109,8 +120,6 @@ class TCustomChart : public TCustomAxisPanel, public IChartWallsHost {
   // The walls that face the viewer, with the axes and grids over them,
   // drawn after the series (3D with axes only).
   void DrawFrontWalls();
-  // The plane at depth Z is seen from behind.
-  bool IsDepthFaceVisible(int Z) const override;
   bool IsSideWallBackFace(int X) const;
   bool IsRightWallInFront() const { return !IsSideWallBackFace(ChartRect().Right); }
   bool IsLeftWallInFront() const { return IsSideWallBackFace(ChartRect().Left); }

@@ -18,21 +18,10 @@ namespace {
 // The Index-th series shown in the legend (active ones only when
 // OnlyActive); null when there are fewer.
 TChartSeries* LegendSeriesOf(const TCustomAxisPanel* Chart, int Index, bool OnlyActive) {
-  if (!Chart || Index < 0) return nullptr;
-  int n = 0;
-  for (TChartSeries* s : Chart->SeriesList()) {
-    if (!s->ShowInLegend() || (OnlyActive && !s->Active())) continue;
-    if (n++ == Index) return s;
-  }
-  return nullptr;
+  return Chart ? Chart->LegendSeries(Index, OnlyActive) : nullptr;
 }
 
-int ActiveSeriesCount(const TCustomAxisPanel* Chart) {
-  if (!Chart) return 0;
-  int n = 0;
-  for (const TChartSeries* s : Chart->SeriesList()) n += s->Active() ? 1 : 0;
-  return n;
-}
+int ActiveSeriesCount(const TCustomAxisPanel* Chart) { return Chart ? Chart->CountActiveSeries() : 0; }
 
 TChartSeries* FirstActive(const TCustomAxisPanel* Chart) {
   if (!Chart) return nullptr;
@@ -279,8 +268,7 @@ void TCustomChartLegend::GetItemText(int Index, std::string& Text) const {
   TCustomAxisPanel* chart = Chart();
   switch (resolvedStyle_) {
     case lsSeries: {
-      const TChartSeries* s = LegendSeriesOf(chart, Index, !checkBoxes_);
-      Text = s ? (s->Title().empty() ? s->Name() : s->Title()) : std::string();
+      Text = chart ? chart->LegendSeriesTitle(Index, !checkBoxes_) : std::string();
       break;
     }
     case lsValues:

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <span>
-#include <utility>
 
 #include "canvas/geometry.h"
 #include "engine/axis.h"
 #include "engine/chart.h"
+#include "engine/draw_guards.h"
 #include "engine/series_data.h"
 #include "platform/base/rounding.h"
 #include "platform/base/scope_exit.h"
@@ -19,22 +19,6 @@ namespace plotvane {
 namespace {
 
 int Sum(std::int64_t A, std::int64_t B) { return ClampToInt(A + B); }
-
-// Ends a blend when the wall drawing leaves, also by an error.
-struct TBlendEnd {
-  TCanvas3D& canvas;
-  std::unique_ptr<TDezBlend> blend;
-  ~TBlendEnd() {
-    if (!blend) return;
-    try {
-      canvas.EndBlend(std::move(blend));
-    } catch (...) {
-    }
-  }
-  void Finish() {
-    if (blend) canvas.EndBlend(std::move(blend));
-  }
-};
 
 }  // namespace
 
@@ -69,11 +53,6 @@ int TCustomChart::GetAxisWallSize(const TChartAxis* Axis) const {
   else if (Axis && Axis == RightAxis())
     wall = &walls_->Right();
   return View3D() && WallsOn() && wall->Visible() ? wall->Size() : 0;
-}
-
-bool TCustomChart::IsDepthFaceVisible(int Z) const {
-  const TFourPoints p = Canvas().ProjectRectCorners(ChartRect(), Z);
-  return !IsTriangleBackFace(std::span<const TPoint>(p.data(), 3));
 }
 
 bool TCustomChart::IsSideWallBackFace(int X) const {
@@ -149,7 +128,7 @@ void TCustomChart::DrawRightWall() {
   const TRect& r = ChartRect();
   const int bottom = Sum(r.Bottom, GetAxisWallSize(BottomAxis()));
   PrepareWallCanvas(wall);
-  TBlendEnd end{canvas, wall.BeginSideWall(r.Right, bottom)};
+  TBlendSection blend(canvas, wall.BeginSideWall(r.Right, bottom));
   if (wall.Size() > 0) {
     const int back = walls_->Back().Visible() ? walls_->Back().Size() : 0;
     canvas.Cube(r.Right, Sum(r.Right, wall.Size()), r.Top, bottom, 0, Sum(TotalDepth3D(), back),
@@ -157,7 +136,7 @@ void TCustomChart::DrawRightWall() {
   } else {
     canvas.RectangleAtX(r.Right, r.Top, bottom, 0, Sum(TotalDepth3D(), 1));
   }
-  end.Finish();
+  blend.Finish();
 }
 
 void TCustomChart::DrawLeftWall() {
@@ -167,13 +146,13 @@ void TCustomChart::DrawLeftWall() {
   const TRect& r = ChartRect();
   const int bottom = Sum(r.Bottom, GetAxisWallSize(BottomAxis()));
   PrepareWallCanvas(wall);
-  TBlendEnd end{canvas, wall.BeginSideWall(r.Left, bottom)};
+  TBlendSection blend(canvas, wall.BeginSideWall(r.Left, bottom));
   if (wall.Size() > 0)
     canvas.Cube(Sum(r.Left, -static_cast<std::int64_t>(wall.Size())), r.Left, r.Top, bottom, 0, TotalDepth3D(),
                 wall.UsesDarkSides());
   else
     canvas.RectangleAtX(r.Left, r.Top, bottom, 0, TotalDepth3D());
-  end.Finish();
+  blend.Finish();
 }
 
 void TCustomChart::DrawBackWall() {
@@ -182,9 +161,9 @@ void TCustomChart::DrawBackWall() {
   const int depth = TotalDepth3D();
   PrepareWallCanvas(wall);
   const TRect& c = ChartRect();
-  TBlendEnd end{canvas, nullptr};
+  std::optional<TBlendSection> blend;
   auto beginBlend = [&](const TRect& R) {
-    if (wall.Transparency() > 0) end.blend = canvas.BeginBlend(canvas.ProjectRectBounds(R, depth), wall.Transparency());
+    if (wall.Transparency() > 0) blend.emplace(canvas, canvas.ProjectRectBounds(R, depth), wall.Transparency());
   };
   if (!View3D()) {
     const TRect R{c.Left, c.Top, Sum(c.Right, 1), Sum(c.Bottom, 1)};
@@ -227,7 +206,7 @@ void TCustomChart::DrawBackWall() {
     }
     DrawBackImage(R, depth);
   }
-  end.Finish();
+  if (blend) blend->Finish();
 }
 
 void TCustomChart::DrawBottomWall() {
@@ -240,11 +219,11 @@ void TCustomChart::DrawBottomWall() {
   int X0 = c.Left;
   if (walls_->Left().Visible() && walls_->Left().AutoHide() && IsLeftWallInFront())
     X0 = Sum(X0, -static_cast<std::int64_t>(GetAxisWallSize(LeftAxis())));
-  TBlendEnd end{canvas, nullptr};
+  std::optional<TBlendSection> blend;
   if (!wall.Transparent()) {
     const TFourPoints p{canvas.ProjectPoint(X0, c.Bottom, 0), canvas.ProjectPoint(X0, c.Bottom, depth),
                         canvas.ProjectPoint(c.Right, c.Bottom, depth), canvas.ProjectPoint(c.Right, c.Bottom, 0)};
-    if (wall.Transparency() > 0) end.blend = canvas.BeginBlend(BoundsOfPoints(p), wall.Transparency());
+    if (wall.Transparency() > 0) blend.emplace(canvas, BoundsOfPoints(p), wall.Transparency());
     if (wall.HasVisibleGradient()) {
       wall.GradientIfAny()->DrawQuad(canvas, p);
       canvas.Brush().SetStyle(bsClear);
@@ -254,7 +233,7 @@ void TCustomChart::DrawBottomWall() {
     canvas.Cube(X0, c.Right, Y, Sum(Y, wall.Size()), 0, depth, wall.UsesDarkSides());
   else
     canvas.RectangleAtY(X0, Y, c.Right, 0, depth);
-  end.Finish();
+  if (blend) blend->Finish();
 }
 
 }  // namespace plotvane

@@ -75,6 +75,9 @@ class TBlendSection {
  public:
   TBlendSection(TDezCanvas& Canvas, const TRect& Rect, int Transparency)
       : canvas_(&Canvas), blend_(Canvas.BeginBlend(Rect, Transparency)), open_(true) {}
+  // Takes over a blend the caller has begun; none leaves nothing to end.
+  TBlendSection(TDezCanvas& Canvas, std::unique_ptr<TDezBlend> Blend)
+      : canvas_(&Canvas), blend_(std::move(Blend)), open_(blend_ != nullptr) {}
   ~TBlendSection() {
     if (!open_) return;
     try {

@@ -205,6 +205,61 @@ TEST_F(AxisPanelTest, SettingsRefuseBadValues) {
   }
 }
 
+TEST_F(AxisPanelTest, SourceChainsThatLeadBackAreRefused) {
+  // fed is fed from mid, mid from top and from side, side from far. The
+  // sources are declared first so that they outlive the series they feed.
+  TChartSeries far, side, top, mid, fed;
+  mid.DataSources().Add(&top);
+  mid.DataSources().Add(&side);
+  fed.DataSources().Add(&mid);
+  side.DataSources().Add(&far);
+  const auto refuses = [&](const TChartSeries* Dest, const TChartSeries* Source) {
+    try {
+      chart.CheckSourceLoop(Dest, Source);
+    } catch (const ChartException& e) {
+      EXPECT_STREQ(e.what(), "Circular Series dependences are not allowed");
+      return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(refuses(&top, &mid));   // mid is fed from top
+  EXPECT_TRUE(refuses(&top, &fed));   // through mid
+  EXPECT_TRUE(refuses(&far, &fed));   // through mid's second source
+  EXPECT_FALSE(refuses(&fed, &mid));  // nothing leads from mid to fed
+  EXPECT_FALSE(refuses(&top, nullptr));
+  EXPECT_FALSE(refuses(&mid, &top));  // top has no source
+
+  // A loop already made among the sources ends the walk.
+  top.DataSources().Add(&mid);
+  EXPECT_FALSE(refuses(&side, &top));
+  EXPECT_TRUE(refuses(&mid, &top));
+  top.DataSources().Clear();
+}
+
+TEST_F(AxisPanelTest, DataSourcesTheChartAccepts) {
+  // A series that takes no source series, and a source component that is
+  // not available to this chart.
+  class TPickySeries : public TChartSeries {
+   public:
+    bool AcceptsSourceSeries(const TChartSeries&) const override { return false; }
+  };
+  class TUnavailableSource : public TDezSeriesSource {
+   public:
+    bool Available(const TCustomAxisPanel*) const override { return false; }
+  };
+  TPickySeries picky;
+  TDezSeriesSource component;
+  TUnavailableSource unavailable;
+  TComponent plain;
+  EXPECT_TRUE(chart.AcceptsDataSource(&a, &b));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, &a));  // not itself
+  EXPECT_FALSE(chart.AcceptsDataSource(&picky, &b));
+  EXPECT_TRUE(chart.AcceptsDataSource(&a, &component));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, &unavailable));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, &plain));
+  EXPECT_FALSE(chart.AcceptsDataSource(&a, nullptr));
+}
+
 TEST_F(AxisPanelTest, SeriesMadeByTheChartAreFreedWithIt) {
   bool freed = false;
   {

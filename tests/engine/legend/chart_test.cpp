@@ -192,6 +192,21 @@ TEST_F(ChartTest, BackgroundAndFreeColours) {
     EXPECT_EQ(chart.IsFreeSeriesColor(c.colour, c.checkBackground, c.except), c.free) << c.colour;
 }
 
+TEST_F(ChartTest, ValueSourceNamesComeFromTheFeedingSeries) {
+  TChartSeries source, fed;
+  std::vector<std::string> names;
+  const auto collect = [&](const std::string& Name) { names.push_back(Name); };
+  chart.ListValueSourceNames(fed.YValues(), collect);
+  EXPECT_TRUE(names.empty());  // no source
+  fed.DataSources().Add(&source);
+  chart.ListValueSourceNames(fed.YValues(), collect);
+  std::vector<std::string> expected;
+  for (const auto& list : source.ValueLists()) expected.push_back(list->Name());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names, (std::vector<std::string>{source.XValues().Name(), source.YValues().Name()}));
+  fed.DataSources().Clear();
+}
+
 TEST_F(ChartTest, AssignCopiesTheParts) {
   TChart other;
   other.Title().Text().Add("Copied");
