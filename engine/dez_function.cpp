@@ -53,11 +53,7 @@ void TDezFunction::CalculateAllPoints(const TChartSeries& Source, const TChartVa
   if (!parentSeries_) return;
   const double value = Calculate(Source, -1, -1);
   if (parentSeries_->AllowSinglePoint()) {
-    const double middle = Positions.MinValue() + Positions.Range() / 2;
-    if (parentSeries_->MainIsY())
-      parentSeries_->AddXY(middle, value, {}, clDefault);
-    else
-      parentSeries_->AddXY(value, middle, {}, clDefault);
+    AddResult(parentSeries_->MainIsY(), value, Positions.MinValue() + Positions.Range() / 2);
   } else {
     AddResult(Source.MainIsY(), value, Positions.MinValue());
     AddResult(Source.MainIsY(), value, Positions.MaxValue());

@@ -9,13 +9,13 @@
 // vertical size (4 + 4), ShapeStyle (1), Transparency (1), Transparent (1),
 // the text line count (4) and per line a 4-byte length and the bytes.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/series_marks.h"
+#include "engine/series_stream_fields.h"
 #include "platform/base/exception.h"
 #include "platform/base/streams.h"
 
@@ -29,26 +29,13 @@ constexpr std::uint8_t ItemFollows = 2;
 // The smallest stored item: every fixed field, an empty name, no lines.
 constexpr std::uint64_t MinItemSize = 1 + 4 + 4 + 1 + 4 + 4 + 1 + 1 + 1 + 4 + 4 + 4 + 4 + 4 + 1 + 1 + 1 + 4;
 
-void Put(TStream& Stream, std::uint64_t Value, std::size_t Size) {
-  std::array<std::uint8_t, 8> bytes{};
-  for (std::size_t i = 0; i < Size; ++i) bytes[i] = static_cast<std::uint8_t>(Value >> (8 * i));
-  Stream.WriteBuffer(bytes.data(), Size);
-}
+void Put(TStream& Stream, std::uint64_t Value, std::size_t Size) { WriteLittleEndian(Stream, Value, Size); }
 
 class TItemsReader {
  public:
   explicit TItemsReader(TStream& Stream) : stream_(Stream) {}
-  std::uint64_t Left() const {
-    const std::int64_t left = stream_.Size() - stream_.Position();
-    return left > 0 ? static_cast<std::uint64_t>(left) : 0;
-  }
-  std::uint64_t Get(std::size_t Size) {
-    std::array<std::uint8_t, 8> bytes{};
-    stream_.ReadBuffer(bytes.data(), Size);
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < Size; ++i) value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    return value;
-  }
+  std::uint64_t Left() const { return BytesLeft(stream_); }
+  std::uint64_t Get(std::size_t Size) { return ReadLittleEndian(stream_, Size); }
   int Int() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Get(4))); }
   TColor Colour() { return static_cast<TColor>(Get(4)); }
   // An enumeration value, refused outside 0..Last.

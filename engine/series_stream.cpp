@@ -4,7 +4,6 @@
 // where the flags say).
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "engine/series_data.h"
 #include "engine/series_marks.h"
+#include "engine/series_stream_fields.h"
 #include "platform/base/streams.h"
 
 namespace plotvane {
@@ -44,11 +44,7 @@ constexpr std::uint8_t FlagLabels = 4;
 constexpr std::uint8_t FlagMarkPositions = 8;
 constexpr std::size_t MarkPositionSize = 34;
 
-void WriteUInt(TStream& Stream, std::uint64_t Value, std::size_t Size) {
-  std::array<std::uint8_t, 8> bytes{};
-  for (std::size_t i = 0; i < Size; ++i) bytes[i] = static_cast<std::uint8_t>(Value >> (8 * i));
-  Stream.WriteBuffer(bytes.data(), Size);
-}
+void WriteUInt(TStream& Stream, std::uint64_t Value, std::size_t Size) { WriteLittleEndian(Stream, Value, Size); }
 
 void WriteDouble(TStream& Stream, double Value) {
   std::uint64_t bits;
@@ -62,16 +58,8 @@ void WriteInt32(TStream& Stream, std::int32_t Value) { WriteUInt(Stream, static_
 class TDataReader {
  public:
   explicit TDataReader(TStream& Stream) : stream_(Stream) {}
-  std::uint64_t Left() const {
-    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, stream_.Size() - stream_.Position()));
-  }
-  std::uint64_t UInt(std::size_t Size) {
-    std::array<std::uint8_t, 8> bytes{};
-    stream_.ReadBuffer(bytes.data(), Size);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < Size; ++i) v |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    return v;
-  }
+  std::uint64_t Left() const { return BytesLeft(stream_); }
+  std::uint64_t UInt(std::size_t Size) { return ReadLittleEndian(stream_, Size); }
   std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(UInt(4))); }
   double Double() {
     const std::uint64_t bits = UInt(8);
