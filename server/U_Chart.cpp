@@ -6,10 +6,6 @@ namespace plotvane {
 
 using platform::asp::IID_IScriptingContext;
 
-void NotYetImplemented(const char* member) {
-  throw com::EPlatformCallError(std::string(member) + " is not implemented yet", com::E_NOTIMPL);
-}
-
 void TPlotvaneObject::PerPageReset() {
   FHue = 0;
   FSaturation = 0;

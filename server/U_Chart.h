@@ -5,10 +5,6 @@
 // exceptions). The COM shell around it (plotvane_com_object.h) converts
 // arguments, runs every member under the guard that turns an exception into
 // a failing HRESULT with error information, and serves dispatch.
-//
-// The members whose work arrives with later parts of the system are defined
-// in plotvane_pending.cpp, where each answers E_NOTIMPL; implementing one
-// means moving its definition into the file of its area.
 
 #include <cstdint>
 #include <memory>
@@ -143,8 +139,5 @@ class TPlotvaneObject {
 // class factory of TPlotvaneObject.
 void ComponentUnitInitialize();
 void ComponentUnitFinalize();
-
-// Thrown by the members whose work is not built yet: E_NOTIMPL.
-[[noreturn]] void NotYetImplemented(const char* member);
 
 }  // namespace plotvane

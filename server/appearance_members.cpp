@@ -155,7 +155,7 @@ void TPlotvaneObject::SetVTextFont(std::int32_t FontSize, const std::string& Fon
 
 // ---------------------------------------------------------------- axes, grid and labels
 
-void TPlotvaneObject::SetViewAxis(bool Value) { SetChartAxisVisible(RequireChart(), Value); }
+void TPlotvaneObject::SetViewAxis(bool Value) { RequireChart().SetAxisVisible(Value); }
 
 void TPlotvaneObject::SetHAxisStyle(std::int32_t AxisWidth, const std::string& AxisColor) {
   ApplyPenSettings(RequireAxis(RequireChart().BottomAxis(), "SetHAxisStyle").Axis(), AxisWidth, AxisColor);
@@ -261,10 +261,10 @@ void TPlotvaneObject::SetFrameStyle(std::int32_t FrameWidth, const std::string& 
 void TPlotvaneObject::SetView3D(bool Value) {
   TChart& chart = RequireChart();
   chart.SetView3D(Value);
-  SetChartView3DWalls(chart, Value);
+  chart.SetView3DWalls(Value);
 }
 
-void TPlotvaneObject::SetPercent3D(std::int32_t Value) { SetChartPercent3D(RequireChart(), Value); }
+void TPlotvaneObject::SetPercent3D(std::int32_t Value) { RequireChart().SetChart3DPercent(Value); }
 
 // ---------------------------------------------------------------- legend
 

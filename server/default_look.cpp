@@ -10,7 +10,6 @@
 #include "engine/axis_parts.h"
 #include "engine/chart.h"
 #include "server/U_Chart.h"
-#include "server/appearance_support.h"
 #include "server/default_look.h"
 
 namespace plotvane {
@@ -79,8 +78,8 @@ void TPlotvaneObject::ApplyLook(int preset) {
   constexpr TColor kBlack = 0x000000;
 
   chart.SetView3D(false);
-  SetChartView3DWalls(chart, false);
-  if (ChartHasAxisSettings()) SetChartPercent3D(chart, 30);
+  chart.SetView3DWalls(false);
+  chart.SetChart3DPercent(30);
 
   TDezGradient& gradient = chart.Gradient();
   gradient.SetVisible(true);
@@ -95,7 +94,7 @@ void TPlotvaneObject::ApplyLook(int preset) {
   SetDefaultText(chart.SubTitle(), kDefaultSubTitle, 10, ParseColor(colors.SubTitleAndSubFoot), Bold());
   SetDefaultText(chart.SubFoot(), kDefaultSubFoot, 9, ParseColor(colors.SubTitleAndSubFoot), TFontStyles{});
 
-  if (ChartHasAxisSettings()) SetChartAxisVisible(chart, true);
+  chart.SetAxisVisible(true);
   chart.SetBorderWidth(0);
   chart.SetBevelWidth(1);
   chart.SetBevelOuter(bvNone);

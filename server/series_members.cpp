@@ -2,6 +2,7 @@
 // AddSeries, AddValue, AddNullValue, the random-colour switches, the marks
 // setters and the kind-specific setters (reached through series_kinds).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -184,9 +185,7 @@ void TPlotvaneObject::SetLineWidth(std::int32_t Value) {
   const TSeriesKindOps& ops = SeriesKindOps(3);
   TChartPen* pen = ops.LinePen ? ops.LinePen(series) : nullptr;
   if (!pen) return;
-  const std::int32_t width = Value < -kMaxLineWidthMagnitude  ? -kMaxLineWidthMagnitude
-                             : Value > kMaxLineWidthMagnitude ? kMaxLineWidthMagnitude
-                                                              : Value;
+  const std::int32_t width = std::clamp(Value, -kMaxLineWidthMagnitude, kMaxLineWidthMagnitude);
   pen->SetVisible(true);
   pen->SetWidth(width);
   pen->SetStyle(psSolid);

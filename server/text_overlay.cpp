@@ -2,6 +2,8 @@
 
 #include "server/text_overlay.h"
 
+#include <utility>
+
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
 #include "platform/gdi/bitmap.h"
@@ -10,16 +12,7 @@
 namespace plotvane {
 
 void SplitText(std::string_view text, std::string_view separator, std::vector<std::string>& list) {
-  if (separator.empty()) {
-    list.emplace_back(text);
-    return;
-  }
-  std::size_t start = 0;
-  for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-    list.emplace_back(text.substr(start, at - start));
-    start = at + separator.size();
-  }
-  list.emplace_back(text.substr(start));
+  for (std::string& piece : SplitString(text, separator)) list.push_back(std::move(piece));
 }
 
 std::string TextOutEntry(int x, int y, std::string_view text, int fontSize, std::string_view fontName,
