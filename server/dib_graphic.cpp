@@ -210,15 +210,7 @@ void TDibGraphic::Assign(const TPersistent& Source) {
     TBitmap canvasBitmap(graphic->Width(), graphic->Height());
     canvasBitmap.Fill(clBlack);
     graphic->Draw(canvasBitmap.Canvas(), TRect{0, 0, canvasBitmap.Width(), canvasBitmap.Height()});
-    for (int y = 0; y < canvasBitmap.Height(); ++y) {
-      const TBitmapPixel* from = canvasBitmap.ScanLine(y);
-      std::uint8_t* to = ScanLineOf(*image, y);
-      for (int x = 0; x < canvasBitmap.Width(); ++x, to += 3) {
-        to[0] = from[x].B;
-        to[1] = from[x].G;
-        to[2] = from[x].R;
-      }
-    }
+    CopyBitmapRows(canvasBitmap, *image);
     SetImage(std::move(image));
     return;
   }
@@ -234,17 +226,21 @@ void TDibGraphic::LoadFromBitmapHandle(const TBitmap& bitmap) {
   auto dpiOf = [](int dpi) { return dpi > 0 && dpi <= 65535 ? dpi : 0; };
   std::unique_ptr<Image> image =
       MakeImage(bitmap.Width(), bitmap.Height(), ifColor24, nullptr, dpiOf(bitmap.DpiX()), dpiOf(bitmap.DpiY()));
+  CopyBitmapRows(bitmap, *image);
+  SetImage(std::move(image));
+}
+
+void TDibGraphic::CopyBitmapRows(const TBitmap& bitmap, Image& image) {
   const int width = bitmap.Width();
   for (int y = 0; y < bitmap.Height(); ++y) {
     const TBitmapPixel* from = bitmap.ScanLine(y);
-    std::uint8_t* to = ScanLineOf(*image, y);
+    std::uint8_t* to = ScanLineOf(image, y);
     for (int x = 0; x < width; ++x, to += 3) {
       to[0] = from[x].B;
       to[1] = from[x].G;
       to[2] = from[x].R;
     }
   }
-  SetImage(std::move(image));
 }
 
 void TDibGraphic::AssignTo(TPersistent& Dest) const {

@@ -163,6 +163,8 @@ class TDibGraphic : public TGraphic {
   // Replaces the picture (readers build a whole picture first).
   void SetImage(std::unique_ptr<Image> image);
   static std::uint8_t* ScanLineOf(Image& image, int row);
+  // The rows of a bitmap of the same size into a 24-bit image.
+  static void CopyBitmapRows(const TBitmap& bitmap, Image& image);
 
   void Progress(TProgressStage stage, int percent) const;
   // Copies the settings that Clone keeps (not the picture).

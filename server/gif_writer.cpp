@@ -103,6 +103,8 @@ void EncodeFrameDib(TGIFFrame& frame, const TMemoryStream& bmpImage) {
               bytes + pixelOffset, rowBytes);
   item.BitsPerPixel = static_cast<std::uint8_t>(BitsForTableSize(item.ColorTable.Count));
 
+  item.Width = header.biWidth;
+  item.Height = header.biHeight;
   if (TGIFImage* image = frame.Owner()) {
     TGIFData& data = image->Data();
     if (data.ColorMap.Count == 0) {
@@ -112,10 +114,6 @@ void EncodeFrameDib(TGIFFrame& frame, const TMemoryStream& bmpImage) {
     } else {
       frame.LocalColorTable = true;
     }
-  }
-  item.Width = header.biWidth;
-  item.Height = header.biHeight;
-  if (TGIFImage* image = frame.Owner()) {
     image->ScreenWidth = static_cast<std::uint16_t>(
         std::max<std::int64_t>(image->ScreenWidth, std::min(kMaxGifSide, std::int64_t{item.Width} + frame.Left)));
     image->ScreenHeight = static_cast<std::uint16_t>(
@@ -126,15 +124,12 @@ void EncodeFrameDib(TGIFFrame& frame, const TMemoryStream& bmpImage) {
 void EncodeFrameBitmap(TGIFFrame& frame) {
   const TBitmap* bitmap = frame.Bitmap();
   if (!bitmap || bitmap->Empty()) RaiseGifError(kGifNoData);
-  std::unique_ptr<TMemoryStream> stream;
+  // A palette bitmap is encoded as it is: its own BMP image goes in below.
   const TPixelFormat format = BitmapPixelFormat(*bitmap);
-  if (format == pf1bit || format == pf4bit || format == pf8bit) {
-    stream = std::make_unique<TMemoryStream>();
-    const std::vector<std::uint8_t> own = bitmap->SaveToBytes();
-    stream->WriteBuffer(own.data(), own.size());
-  } else {
-    stream = ReduceBitmapColors(*bitmap, pf8bit, frame.Grayscale ? rmGrayscale : rmHistogram);
-  }
+  const bool hasPalette = format == pf1bit || format == pf4bit || format == pf8bit;
+  const std::unique_ptr<TMemoryStream> stream =
+      hasPalette ? std::make_unique<TMemoryStream>()
+                 : ReduceBitmapColors(*bitmap, pf8bit, frame.Grayscale ? rmGrayscale : rmHistogram);
   if (stream->Size() == 0) {
     const std::vector<std::uint8_t> own = bitmap->SaveToBytes();
     stream->WriteBuffer(own.data(), own.size());

@@ -212,10 +212,14 @@ void TVMLCanvas::Polyline(std::span<const TPoint> Points) {
 void TVMLCanvas::DrawQuadBuffer() { Polygon(QuadBuffer()); }
 
 void TVMLCanvas::ReleaseBuffer() {
+  // As in ApplyPenColor: the pen is watched again even when drawing fails.
   const bool hooked = PenHooked();
   UnhookPen();
+  TScopeExit rehook([&] {
+    if (hooked) HookPen();
+  });
   TDezCanvas3D::ReleaseBuffer();
-  if (hooked) HookPen();
+  rehook.Finish();
 }
 
 void TVMLCanvas::FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
