@@ -4,6 +4,7 @@
 
 #include "platform/com/safearray.h"
 #include "platform/com/type_info.h"
+#include "platform/com/variant.h"
 
 namespace plotvane::platform::asp {
 
@@ -74,11 +75,8 @@ HRESULT AspTypeLib(ITypeLib** out) { return CreateTableTypeLib(kLibrary, nullptr
 // The bytes of a byte-array variant, in place, following references: a
 // picture is appended to the body in one copy.
 HRESULT BytesOf(const VARIANT& data, std::span<const std::uint8_t>* bytes) {
-  const VARIANT* value = &data;
-  for (int depth = 0; value->vt == (VT_BYREF | VT_VARIANT); ++depth) {
-    if (!value->pvarVal || depth >= 8) return E_INVALIDARG;
-    value = value->pvarVal;
-  }
+  const VARIANT* value = FollowVariantReferences(&data);
+  if (!value) return E_INVALIDARG;
   const VARTYPE type = value->vt & ~VT_BYREF;
   if (type != (VT_ARRAY | VT_UI1) && type != (VT_ARRAY | VT_I1)) return DISP_E_TYPEMISMATCH;
   SAFEARRAY* array = value->parray;

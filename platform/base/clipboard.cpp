@@ -16,9 +16,9 @@ std::string& ClipboardStore() {
 
 }  // namespace
 
-void SetClipboardText(std::string Text) {
+void SetClipboardText(std::string text) {
   std::lock_guard lock(gClipboardMutex);
-  ClipboardStore() = std::move(Text);
+  ClipboardStore() = std::move(text);
 }
 
 std::string ClipboardText() {

@@ -7,7 +7,7 @@
 
 namespace plotvane::platform {
 
-void SetClipboardText(std::string Text);
+void SetClipboardText(std::string text);
 std::string ClipboardText();
 
 }  // namespace plotvane::platform

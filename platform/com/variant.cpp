@@ -38,6 +38,14 @@ bool IsValidTag(VARTYPE vt) {
 
 }  // namespace
 
+const VARIANT* FollowVariantReferences(const VARIANT* v) {
+  for (int depth = 0; v && v->vt == (VT_BYREF | VT_VARIANT); ++depth) {
+    if (depth >= kMaxReferenceDepth) return nullptr;
+    v = v->pvarVal;
+  }
+  return v;
+}
+
 void VariantInit(VARIANT* v) {
   if (!v) return;
   std::memset(v, 0, sizeof *v);  // VT_EMPTY is zero
@@ -94,12 +102,9 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src) {
   if (!dest || !src) return E_INVALIDARG;
   if (!IsValidTag(src->vt)) return DISP_E_BADVARTYPE;
-  const VARIANT* cur = src;
-  for (int depth = 0; cur->vt == (VT_BYREF | VT_VARIANT); ++depth) {
-    if (!cur->pvarVal || depth >= kMaxReferenceDepth) return E_INVALIDARG;
-    cur = cur->pvarVal;
-    if (!IsValidTag(cur->vt)) return DISP_E_BADVARTYPE;
-  }
+  const VARIANT* cur = FollowVariantReferences(src);
+  if (!cur) return E_INVALIDARG;
+  if (!IsValidTag(cur->vt)) return DISP_E_BADVARTYPE;
   if (!(cur->vt & VT_BYREF)) return VariantCopy(dest, cur);
   if (!cur->byref) return E_INVALIDARG;
   // A view of the referenced value; VariantCopy duplicates what it owns.

@@ -173,6 +173,11 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTY
 HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT flags, VARTYPE vt);
 }
 
+// The variant v stands for: v itself, or the end of its chain of
+// VT_VARIANT references; null for a reference to nothing or a chain too
+// long to follow (a cycle).
+const VARIANT* FollowVariantReferences(const VARIANT* v);
+
 // Setters for a variant the caller has initialised: each clears v first.
 HRESULT VariantSetString(VARIANT* v, std::string_view utf8);
 void VariantSetBool(VARIANT* v, bool value);

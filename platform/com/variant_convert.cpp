@@ -530,24 +530,16 @@ HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE vt, VARIANT* out) {
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt) {
   return ResultOf([&]() -> HRESULT {
     if (!dest || !src) return E_INVALIDARG;
-    VARIANT value;
-    VariantInit(&value);
-    HRESULT hr = VariantCopyInd(&value, src);
+    // Owned, so that nothing leaks when a step throws; dest may be src.
+    Variant value;
+    HRESULT hr = VariantCopyInd(value.Get(), src);
     if (FAILED(hr)) return hr;
-    VARIANT out;
-    VariantInit(&out);
-    hr = Convert(value, flags, vt, &out);
-    VariantClear(&value);
-    if (FAILED(hr)) {
-      VariantClear(&out);
-      return hr;
-    }
+    Variant out;
+    hr = Convert(*value.Get(), flags, vt, out.Get());
+    if (FAILED(hr)) return hr;
     hr = VariantClear(dest);
-    if (FAILED(hr)) {
-      VariantClear(&out);
-      return hr;
-    }
-    *dest = out;
+    if (FAILED(hr)) return hr;
+    *dest = out.Detach();
     return S_OK;
   });
 }
