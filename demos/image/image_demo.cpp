@@ -6,11 +6,7 @@
 //
 // Usage: pv-image-demo <output folder>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +25,8 @@ using namespace plotvane::platform::com;
 
 using demo::Check;
 using demo::Failed;
-using demo::Register;
+using demo::PrepareOutput;
+using demo::Saved;
 
 void BuildSampleChart(IPlotvaneObject* o) {
   const auto s = [](const char* text) { return BStr(text); };
@@ -106,28 +103,11 @@ void BuildSampleChart(IPlotvaneObject* o) {
   Check("SetGray", o->SetGray(f));
 }
 
-bool Saved(const char* member, HRESULT hr, const Variant& result, const std::string& path) {
-  Check(member, hr);
-  const bool ok = result->vt == VT_BOOL && result->boolVal != VARIANT_FALSE;
-  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path out = std::filesystem::absolute(argv[1]);
-  std::filesystem::create_directories(out);
-  const std::string registry = (out / "registry").string();
-  setenv("PLOTVANE_REGISTRY", registry.c_str(), 1);
-  if (Register() != 0) {
-    std::fprintf(stderr, "registering %s failed\n", PV_PLOTVANE_LIBRARY);
-    return 1;
-  }
+  std::filesystem::path out;
+  if (const int status = PrepareOutput(argc, argv, &out); status != 0) return status;
   InterfacePtr<IPlotvaneObject> object;
   HRESULT hr = CreateObjectByProgId("Plotvane.PlotvaneObject", IID_IPlotvaneObject, object.PutVoid());
   if (FAILED(hr)) {
