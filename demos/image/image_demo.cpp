@@ -119,8 +119,12 @@ int main(int argc, char** argv) {
     BuildSampleChart(object.Get());
     const auto path = [&](const char* name) { return (out / name).string(); };
     Variant r1, r2, r3, r4;
-    ok &= Saved("SaveJpgToFile", object->get_SaveJpgToFile(BStr(path("image-demo.jpg").c_str()).Get(), 100, r1.Get()),
-                r1, path("image-demo.jpg"));
+    if (!Saved("SaveJpgToFile", object->get_SaveJpgToFile(BStr(path("image-demo.jpg").c_str()).Get(), 100, r1.Get()),
+               r1, path("image-demo.jpg"))) {
+      // The demo's own message for a chart picture it could not save.
+      std::fprintf(stderr, "统计图表图像保存失败!\n");
+      ok = false;
+    }
     ok &= Saved("SavePngToFile", object->get_SavePngToFile(BStr(path("image-demo.png").c_str()).Get(), r2.Get()), r2,
                 path("image-demo.png"));
     ok &= Saved("SaveGifToFile", object->get_SaveGifToFile(BStr(path("image-demo.gif").c_str()).Get(), r3.Get()), r3,
