@@ -7,14 +7,14 @@
 #include <cmath>
 #include <memory>
 
-#include "canvas/DezConst.h"
-#include "canvas/canvas_unit.h"
+#include "bench/chart_bench.h"
 #include "engine/DezEngine.h"
-#include "engine/DezProcs.h"
 
 namespace {
 
 using namespace plotvane;
+using bench::StartChartUnits;
+using bench::TBareableAxisPanel;
 
 // A series that joins its points with lines in its colour.
 class TLineTestSeries : public TChartSeries {
@@ -33,35 +33,9 @@ class TLineTestSeries : public TChartSeries {
   }
 };
 
-// Draws only the background when Bare.
-class TBenchChart : public TCustomAxisPanel {
- public:
-  explicit TBenchChart(bool Bare) : bare_(Bare) {}
-  void DrawContents(const TRect& Rect) override {
-    if (bare_) {
-      PaintBackground(Rect);
-      return;
-    }
-    TCustomAxisPanel::DrawContents(Rect);
-  }
-
- private:
-  bool bare_;
-};
-
-void Start() {
-  static const bool started = [] {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-    return true;
-  }();
-  (void)started;
-}
-
 void DrawChart(benchmark::State& state, int Width, int Height, int SeriesCount, int Points, bool Bare) {
-  Start();
-  TBenchChart chart(Bare);
+  StartChartUnits();
+  TBareableAxisPanel chart(Bare);
   chart.SetBounds(0, 0, Width, Height);
   chart.SetView3D(false);
   for (int s = 0; s < SeriesCount; ++s) {

@@ -7,45 +7,19 @@
 
 #include <cmath>
 
-#include "canvas/DezConst.h"
-#include "canvas/canvas_unit.h"
-#include "engine/DezProcs.h"
+#include "bench/chart_bench.h"
 #include "engine/Series.h"
 
 namespace {
 
 using namespace plotvane;
-
-// Draws only the background when Bare.
-class TBenchBarChart : public TCustomAxisPanel {
- public:
-  explicit TBenchBarChart(bool Bare) : bare_(Bare) {}
-  void DrawContents(const TRect& Rect) override {
-    if (bare_) {
-      PaintBackground(Rect);
-      return;
-    }
-    TCustomAxisPanel::DrawContents(Rect);
-  }
-
- private:
-  bool bare_;
-};
-
-void Start() {
-  static const bool started = [] {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-    return true;
-  }();
-  (void)started;
-}
+using bench::StartChartUnits;
+using bench::TBareableAxisPanel;
 
 void DrawBars(benchmark::State& state, int Width, int Height, int Points, bool Marks, bool View3D, bool Bare,
               TMultiBar Mode = mbSide) {
-  Start();
-  TBenchBarChart chart(Bare);
+  StartChartUnits();
+  TBareableAxisPanel chart(Bare);
   chart.SetBounds(0, 0, Width, Height);
   chart.SetView3D(View3D);
   for (int s = 0; s < 3; ++s) {
@@ -82,8 +56,8 @@ BENCHMARK(BM_BarsBare1280x960)->Unit(benchmark::kMillisecond);
 
 // One self-stacked series of 10^6 points: axis range and one drawing.
 void BM_SelfStacked1e6At1280x960(benchmark::State& state) {
-  Start();
-  TBenchBarChart chart(false);
+  StartChartUnits();
+  TBareableAxisPanel chart(false);
   chart.SetBounds(0, 0, 1280, 960);
   chart.SetView3D(false);
   auto* series = chart.CreateSeries<TBarSeries>();

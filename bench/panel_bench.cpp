@@ -5,36 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/chart_titles.h"
-#include "engine/panel_extended.h"
+#include "bench/chart_bench.h"
 #include "platform/picture/jpeg_image.h"
 
 namespace {
 
 using namespace plotvane;
-
-// A 320 x 240 panel with a gradient background, a bevel and two titles.
-class TBenchPanel : public TCustomDezPanelExtended {
- public:
-  TBenchPanel() : title(this), foot(this) {
-    SetBounds(0, 0, 320, 240);
-    Gradient().SetStartColor(0xF7EBDE);
-    Gradient().SetEndColor(0xE7AA7B);
-    Gradient().SetVisible(true);
-    title.Text().Add("Plotvane chart");
-    foot.Text().Add("foot");
-  }
-  void DrawContents(const TRect& Bounds) override {
-    PaintBackground(Bounds);
-    title.DrawTitle();
-    foot.DrawTitle();
-  }
-  TChartTitle title;
-  TChartFootTitle foot;
-};
+using bench::TTitledBenchPanel;
 
 void BM_PanelPaintToNewBitmap(benchmark::State& state) {
-  TBenchPanel panel;
+  bench::StartChartUnits();
+  TTitledBenchPanel panel;
   for (auto _ : state) {
     auto bitmap = panel.PaintToNewBitmap(clWhite, TRect{0, 0, 320, 240}, pf24bit);
     benchmark::DoNotOptimize(bitmap.get());
@@ -43,7 +24,8 @@ void BM_PanelPaintToNewBitmap(benchmark::State& state) {
 BENCHMARK(BM_PanelPaintToNewBitmap);
 
 void BM_TiledBackImage(benchmark::State& state) {
-  TBenchPanel panel;
+  bench::StartChartUnits();
+  TTitledBenchPanel panel;
   auto tile = std::make_unique<TBitmap>(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
   tile->Fill(clTeal);
   panel.BackImage().SetGraphic(std::move(tile));

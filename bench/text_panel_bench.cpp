@@ -12,12 +12,9 @@
 #include <cairo.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "canvas/DezConst.h"
-#include "canvas/canvas_unit.h"
-#include "engine/DezProcs.h"
+#include "bench/chart_bench.h"
 #include "engine/chart_titles.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
@@ -25,15 +22,6 @@
 namespace {
 
 using namespace plotvane;
-
-void StartUp() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-  });
-}
 
 const char* const kLabel = "Sales 2024: 1,234.56";
 
@@ -187,7 +175,7 @@ void DrawCairoPanel(int width, int height) {
 }
 
 void BM_PanelPicture(benchmark::State& state) {
-  StartUp();
+  bench::StartChartUnits();
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   TPicturePanel panel(w, h);
   for (auto _ : state) DrawPanel(panel, w, h);
@@ -204,7 +192,7 @@ BENCHMARK(BM_CairoPanelPicture)->Args({320, 240})->Args({1280, 960});
 
 // Every thread draws its own panel at 320 x 240.
 void BM_PanelPictureThreads(benchmark::State& state) {
-  StartUp();
+  bench::StartChartUnits();
   TPicturePanel panel(320, 240);
   for (auto _ : state) DrawPanel(panel, 320, 240);
   state.SetItemsProcessed(state.iterations());

@@ -4,51 +4,19 @@
 
 #include <memory>
 
+#include "bench/chart_bench.h"
 #include "canvas/DezCanvas.h"
-#include "canvas/DezConst.h"
-#include "engine/DezProcs.h"
-#include "engine/chart_titles.h"
-#include "engine/panel_extended.h"
 #include "platform/gdi/bitmap.h"
 #include "server/DezVMLCanvas.h"
 
 namespace {
 
 using namespace plotvane;
-
-// A 320 x 240 panel with a gradient background and two titles.
-class TVmlBenchPanel : public TCustomDezPanelExtended {
- public:
-  TVmlBenchPanel() : title(this), foot(this) {
-    SetBounds(0, 0, 320, 240);
-    Gradient().SetStartColor(0xF7EBDE);
-    Gradient().SetEndColor(0xE7AA7B);
-    Gradient().SetVisible(true);
-    title.Text().Add("Plotvane chart");
-    foot.Text().Add("foot");
-  }
-  void DrawContents(const TRect& Bounds) override {
-    PaintBackground(Bounds);
-    title.DrawTitle();
-    foot.DrawTitle();
-  }
-  TChartTitle title;
-  TChartFootTitle foot;
-};
-
-void StartUnits() {
-  static const bool started = [] {
-    DezConstInitialize();
-    DezProcsInitialize();
-    DezCanvasInitialize();
-    return true;
-  }();
-  (void)started;
-}
+using bench::StartChartUnits;
 
 void BM_VmlPanelPage(benchmark::State& state) {
-  StartUnits();
-  TVmlBenchPanel panel;
+  StartChartUnits();
+  bench::TTitledBenchPanel panel;
   for (auto _ : state) {
     TVMLExportFormat format;
     format.SetPanel(&panel);
@@ -60,7 +28,7 @@ BENCHMARK(BM_VmlPanelPage);
 
 // A thousand each of rectangles, dashed lines and polygons of 8 points.
 void BM_VmlElements(benchmark::State& state) {
-  StartUnits();
+  StartChartUnits();
   TBitmap target(4, 4);
   const TPoint points[] = {{0, 0}, {10, 0}, {20, 5}, {30, 10}, {30, 20}, {20, 30}, {10, 25}, {0, 10}};
   for (auto _ : state) {

@@ -8,11 +8,7 @@
 //
 // Usage: pv-gallery-demo <output folder>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -30,7 +26,8 @@ using namespace plotvane::platform::com;
 
 using demo::Check;
 using demo::Failed;
-using demo::Register;
+using demo::PrepareOutput;
+using demo::Saved;
 
 BStr S(const std::string& text) { return BStr(text.c_str()); }
 
@@ -68,18 +65,12 @@ void AddRegions(IPlotvaneObject* o) {
 
 bool SavePng(IPlotvaneObject* o, const std::filesystem::path& path) {
   Variant result;
-  Check("SavePngToFile", o->get_SavePngToFile(S(path.string()).Get(), result.Get()));
-  const bool ok = result->vt == VT_BOOL && result->boolVal != VARIANT_FALSE;
-  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.string().c_str());
-  return ok;
+  return Saved("SavePngToFile", o->get_SavePngToFile(S(path.string()).Get(), result.Get()), result, path.string());
 }
 
 bool SaveGif(IPlotvaneObject* o, const std::filesystem::path& path) {
   Variant result;
-  Check("SaveGifToFile", o->get_SaveGifToFile(S(path.string()).Get(), result.Get()));
-  const bool ok = result->vt == VT_BOOL && result->boolVal != VARIANT_FALSE;
-  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.string().c_str());
-  return ok;
+  return Saved("SaveGifToFile", o->get_SaveGifToFile(S(path.string()).Get(), result.Get()), result, path.string());
 }
 
 bool BarChartWithLegend(const std::filesystem::path& out) {
@@ -121,18 +112,8 @@ bool OverBackground(const std::filesystem::path& back, const char* title, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path out = std::filesystem::absolute(argv[1]);
-  std::filesystem::create_directories(out);
-  const std::string registry = (out / "registry").string();
-  setenv("PLOTVANE_REGISTRY", registry.c_str(), 1);
-  if (Register() != 0) {
-    std::fprintf(stderr, "registering %s failed\n", PV_PLOTVANE_LIBRARY);
-    return 1;
-  }
+  std::filesystem::path out;
+  if (const int status = PrepareOutput(argc, argv, &out); status != 0) return status;
   bool ok = true;
   try {
     ok &= BarChartWithLegend(out);

@@ -6,11 +6,7 @@
 //
 // Usage: pv-image-demo <output folder>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +25,8 @@ using namespace plotvane::platform::com;
 
 using demo::Check;
 using demo::Failed;
-using demo::Register;
+using demo::PrepareOutput;
+using demo::Saved;
 
 void BuildSampleChart(IPlotvaneObject* o) {
   const auto s = [](const char* text) { return BStr(text); };
@@ -106,28 +103,11 @@ void BuildSampleChart(IPlotvaneObject* o) {
   Check("SetGray", o->SetGray(f));
 }
 
-bool Saved(const char* member, HRESULT hr, const Variant& result, const std::string& path) {
-  Check(member, hr);
-  const bool ok = result->vt == VT_BOOL && result->boolVal != VARIANT_FALSE;
-  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path out = std::filesystem::absolute(argv[1]);
-  std::filesystem::create_directories(out);
-  const std::string registry = (out / "registry").string();
-  setenv("PLOTVANE_REGISTRY", registry.c_str(), 1);
-  if (Register() != 0) {
-    std::fprintf(stderr, "registering %s failed\n", PV_PLOTVANE_LIBRARY);
-    return 1;
-  }
+  std::filesystem::path out;
+  if (const int status = PrepareOutput(argc, argv, &out); status != 0) return status;
   InterfacePtr<IPlotvaneObject> object;
   HRESULT hr = CreateObjectByProgId("Plotvane.PlotvaneObject", IID_IPlotvaneObject, object.PutVoid());
   if (FAILED(hr)) {
@@ -139,8 +119,12 @@ int main(int argc, char** argv) {
     BuildSampleChart(object.Get());
     const auto path = [&](const char* name) { return (out / name).string(); };
     Variant r1, r2, r3, r4;
-    ok &= Saved("SaveJpgToFile", object->get_SaveJpgToFile(BStr(path("image-demo.jpg").c_str()).Get(), 100, r1.Get()),
-                r1, path("image-demo.jpg"));
+    if (!Saved("SaveJpgToFile", object->get_SaveJpgToFile(BStr(path("image-demo.jpg").c_str()).Get(), 100, r1.Get()),
+               r1, path("image-demo.jpg"))) {
+      // The demo's own message for a chart picture it could not save.
+      std::fprintf(stderr, "统计图表图像保存失败!\n");
+      ok = false;
+    }
     ok &= Saved("SavePngToFile", object->get_SavePngToFile(BStr(path("image-demo.png").c_str()).Get(), r2.Get()), r2,
                 path("image-demo.png"));
     ok &= Saved("SaveGifToFile", object->get_SaveGifToFile(BStr(path("image-demo.gif").c_str()).Get(), r3.Get()), r3,

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -32,8 +31,7 @@ bool ParseLong(const std::string& text, long* value) {
 BStr Text(std::string_view utf8) { return BStr(utf8); }
 
 // Runs the members of one page; the name of the first that fails, or empty.
-std::string RunMembers(IPlotvaneObject* o, const ChartChoice& c, platform::asp::RecordingResponse* response,
-                       std::string* vml) {
+std::string RunMembers(IPlotvaneObject* o, const ChartChoice& c, std::string* vml) {
   const VARIANT_BOOL yes = VARIANT_TRUE, no = VARIANT_FALSE;
   const std::string font = "宋体";
 #define PV_STEP(call)                 \
@@ -123,7 +121,6 @@ std::string RunMembers(IPlotvaneObject* o, const ChartChoice& c, platform::asp::
     PV_STEP(get_VML(text.Get()));
     if (text->vt == VT_BSTR) *vml = BstrToUtf8(text->bstrVal);
   }
-  (void)response;
   PV_STEP(Close());
 #undef PV_STEP
   return {};
@@ -177,7 +174,7 @@ PageReply RenderPage(const ChartChoice& choice) {
   auto context = platform::asp::RecordingScriptingContext::Create();
   if (FAILED(object->OnStartPage(context.Get()))) return {500, "text/plain", "OnStartPage failed"};
   std::string vml;
-  const std::string failed = RunMembers(object.Get(), choice, context->Recording().Get(), &vml);
+  const std::string failed = RunMembers(object.Get(), choice, &vml);
   object->OnEndPage();
   object.Reset();
   if (!failed.empty()) return {500, "text/plain", failed + " failed"};
@@ -193,7 +190,6 @@ PageHost::PageHost() : server_(std::make_unique<httplib::Server>()) {}
 PageHost::~PageHost() { Stop(); }
 
 namespace {
-std::atomic<std::uint64_t> served{0};
 
 // The page with one image for each picture route; each image reports its
 // natural size into the document once it loads.
@@ -218,8 +214,6 @@ window.addEventListener("load", report);
 </script></body></html>)";
 }  // namespace
 
-std::uint64_t PageHost::Served() const { return served.load(); }
-
 bool PageHost::Start(int threads) {
   auto& s = *server_;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -237,7 +231,6 @@ bool PageHost::Start(int threads) {
     }
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());
-    ++served;
   });
   s.Get("/images.html", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(kImagesPage, "text/html; charset=utf-8");

@@ -7,7 +7,6 @@
 // chooses, and closes and releases the object. Query values only choose
 // among the charts the host knows: none of them becomes a file path.
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,7 +58,6 @@ class PageHost {
   bool Start(int threads);
   void Stop();
   int Port() const { return port_; }
-  std::uint64_t Served() const;
 
  private:
   std::unique_ptr<httplib::Server> server_;
