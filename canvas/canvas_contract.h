@@ -9,6 +9,7 @@
 // Coordinates are integer pixels, X right, Y down; Z is the depth from the
 // chart's front plane, growing away from the viewer.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -335,6 +336,13 @@ class TCanvas3D : public TDezCanvas {
   // Depth at which a full-3D canvas places a gradient fill.
   int GradientZ() const { return gradientZ_; }
   void SetGradientZ(int Value) { gradientZ_ = Value; }
+  // Sides of the polygon that stands for the circle of cylinders and cones:
+  // 16 unless a caller sets another count for one shape (4 draws a cube
+  // turned on its edge). Kept between 3 and MaxCylinderSides.
+  static constexpr int DefaultCylinderSides = 16;
+  static constexpr int MaxCylinderSides = 64;
+  int CylinderSides() const { return cylinderSides_; }
+  void SetCylinderSides(int Value) { cylinderSides_ = std::clamp(Value, 3, MaxCylinderSides); }
 
  protected:
   void SetView3DOptions(TView3DOptions* Value) { view3DOptions_ = Value; }
@@ -353,6 +361,7 @@ class TCanvas3D : public TDezCanvas {
   int yCenter_ = 0;
   int zCenter_ = 0;
   int gradientZ_ = 0;
+  int cylinderSides_ = DefaultCylinderSides;
 };
 
 }  // namespace plotvane

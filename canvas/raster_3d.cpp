@@ -26,7 +26,6 @@ int SatAdd(std::int64_t a, std::int64_t b) {
 }
 
 // Points of cones and cylinders around their axis.
-constexpr int kConeSides = 16;
 
 }  // namespace
 
@@ -251,10 +250,13 @@ void TDezCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom,
   const int rNarrow = Round(static_cast<double>(r) * ConePercent * 0.01);
   const int zrNarrow = Round(static_cast<double>(zr) * ConePercent * 0.01);
   // T: the narrow circle (Top, or Right), B: the full one (Bottom, or Left).
-  std::array<TPoint, kConeSides> narrow, full;
+  const int sides = CylinderSides();
+  std::array<TPoint, MaxCylinderSides> narrowPoints, fullPoints;
+  const std::span<TPoint> narrow(narrowPoints.data(), static_cast<std::size_t>(sides));
+  const std::span<TPoint> full(fullPoints.data(), static_cast<std::size_t>(sides));
   const int phase = Vertical ? 4 : 5;
-  for (int k = 1; k <= kConeSides; ++k) {
-    const double theta = (k - phase) * 2 * std::numbers::pi / kConeSides;
+  for (int k = 1; k <= sides; ++k) {
+    const double theta = (k - phase) * 2 * std::numbers::pi / sides;
     const double s = std::sin(theta), co = std::cos(theta);
     const int along = SatAdd(c, Round(r * s)), depth = SatAdd(zc, -static_cast<std::int64_t>(Round(zr * co)));
     const int alongN = SatAdd(c, Round(rNarrow * s));
@@ -269,7 +271,7 @@ void TDezCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom,
     }
   }
   // Side faces, each darker by 8 than the one considered before.
-  for (int k = 1; k < kConeSides; ++k) {
+  for (int k = 1; k < sides; ++k) {
     const std::size_t a = static_cast<std::size_t>(k - 1), b = static_cast<std::size_t>(k);
     if (IsBackFace(narrow[a], full[a], full[b])) continue;
     if (DarkSides) ApplyDarkBrush(base, 8 * (k - 1));
@@ -277,8 +279,9 @@ void TDezCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom,
     DrawQuadBuffer();
   }
   // The closing face, in the brush as it was last left.
-  if (!IsBackFace(narrow[kConeSides - 1], full[kConeSides - 1], full[0])) {
-    quad_ = {narrow[kConeSides - 1], full[kConeSides - 1], full[0], narrow[0]};
+  const std::size_t last = static_cast<std::size_t>(sides - 1);
+  if (!IsBackFace(narrow[last], full[last], full[0])) {
+    quad_ = {narrow[last], full[last], full[0], narrow[0]};
     DrawQuadBuffer();
   }
   // The end cap.

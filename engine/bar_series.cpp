@@ -23,6 +23,22 @@ constexpr int kBevelLighten = 128;
 constexpr int kBevelDarken = 64;
 
 int Half(int V) { return V / 2; }
+
+// A slanted cube is a cylinder of four sides: the canvas's count is set for
+// the one shape and put back afterwards, whatever happens.
+class TSlantSides {
+ public:
+  explicit TSlantSides(TCanvas3D& Canvas) : canvas_(Canvas), saved_(Canvas.CylinderSides()) {
+    canvas_.SetCylinderSides(4);
+  }
+  ~TSlantSides() { canvas_.SetCylinderSides(saved_); }
+  TSlantSides(const TSlantSides&) = delete;
+  TSlantSides& operator=(const TSlantSides&) = delete;
+
+ private:
+  TCanvas3D& canvas_;
+  int saved_;
+};
 }  // namespace
 
 // ---------------------------------------------------------------- gradient
@@ -710,8 +726,12 @@ void TBarSeries::PaintBar(int ValueIndex, int From, int To) {
       case bsBevel: canvas.Cube(L, R, U, D, z0, z1, dark); break;
       case bsPyramid: canvas.Pyramid(true, L, U, R, D, z0, z1, dark); break;
       case bsInvPyramid: canvas.Pyramid(true, L, D, R, U, z0, z1, dark); break;
-      case bsCilinder:
-      case bsSlantCube: canvas.Cylinder(true, L, U, R, D, z0, z1, dark); break;
+      case bsCilinder: canvas.Cylinder(true, L, U, R, D, z0, z1, dark); break;
+      case bsSlantCube: {
+        TSlantSides slant(canvas);
+        canvas.Cylinder(true, L, U, R, D, z0, z1, dark);
+        break;
+      }
       case bsEllipse: canvas.Ellipse3D(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom, zm); break;
       case bsArrow: canvas.DrawArrow(true, TPoint{M, D}, TPoint{M, U}, W, Half(W), zm); break;
       case bsInvArrow: canvas.DrawArrow(true, TPoint{M, U}, TPoint{M, D}, W, Half(W), zm); break;
@@ -927,8 +947,12 @@ void THorizBarSeries::PaintBar(int ValueIndex, int From, int To) {
       case bsBevel: canvas.Cube(From, To, T, B, z0, z1, dark); break;
       case bsPyramid: canvas.Pyramid(false, From, T, To, B, z0, z1, dark); break;
       case bsInvPyramid: canvas.Pyramid(false, To, T, From, B, z0, z1, dark); break;
-      case bsCilinder:
-      case bsSlantCube: canvas.Cylinder(false, From, T, To, B, z0, z1, dark); break;
+      case bsCilinder: canvas.Cylinder(false, From, T, To, B, z0, z1, dark); break;
+      case bsSlantCube: {
+        TSlantSides slant(canvas);
+        canvas.Cylinder(false, From, T, To, B, z0, z1, dark);
+        break;
+      }
       case bsEllipse: canvas.Ellipse3D(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom, zm); break;
       case bsArrow: canvas.DrawArrow(true, TPoint{From, M}, TPoint{To, M}, H, Half(H), zm); break;
       case bsInvArrow: canvas.DrawArrow(true, TPoint{To, M}, TPoint{From, M}, H, Half(H), zm); break;

@@ -144,6 +144,25 @@ TEST(RasterCone, CylinderIsConeAtOneHundredPercent) {
   }
 }
 
+// The circle's polygon takes the canvas's count of sides: four makes a
+// square prism turned on its edge, its cap corners on the axes through the
+// centre. The count stays between 3 and the maximum.
+TEST(RasterCone, CylinderSidesFollowTheCanvasCount) {
+  RecordedChart chart;
+  chart.Begin(200, 200, true, 0);
+  chart.SolidFill(kBase);
+  EXPECT_EQ(chart.canvas.CylinderSides(), 16);
+  chart.canvas.SetCylinderSides(4);
+  chart.canvas.Cylinder(true, 60, 40, 140, 160, 0, 40, false);
+  const auto& cap = chart.canvas.polygons.back().points;
+  EXPECT_EQ(cap, (std::vector<TPoint>{Ortho(140, 40, 20), Ortho(100, 40, 40), Ortho(60, 40, 20), Ortho(100, 40, 0)}));
+  EXPECT_LE(chart.canvas.quads.size(), 4u);
+  chart.canvas.SetCylinderSides(1);
+  EXPECT_EQ(chart.canvas.CylinderSides(), 3);
+  chart.canvas.SetCylinderSides(100000);
+  EXPECT_EQ(chart.canvas.CylinderSides(), TCanvas3D::MaxCylinderSides);
+}
+
 TEST(RasterCone, SideFacesDarkenInStepsOfEight) {
   RecordedChart chart;
   chart.Begin(200, 200, true, 0);

@@ -380,7 +380,7 @@ void TRecordingCanvas::ClipToBox(const TRect& Rect, int Z0, int Z1) {
 void TRecordingCanvas::Cone(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkSides,
                             int ConePercent) {
   Record("Cone", {Vertical ? 1.0 : 0.0, double(Left), double(Top), double(Right), double(Bottom), double(Z0),
-                  double(Z1), DarkSides ? 1.0 : 0.0, double(ConePercent)});
+                  double(Z1), DarkSides ? 1.0 : 0.0, double(ConePercent), double(CylinderSides())});
 }
 
 void TRecordingCanvas::Cube(int Left, int Right, int Top, int Bottom, int Z0, int Z1, bool DarkSides) {
@@ -391,7 +391,7 @@ void TRecordingCanvas::Cube(int Left, int Right, int Top, int Bottom, int Z0, in
 void TRecordingCanvas::Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
                                 bool DarkSides) {
   Record("Cylinder", {Vertical ? 1.0 : 0.0, double(Left), double(Top), double(Right), double(Bottom), double(Z0),
-                      double(Z1), DarkSides ? 1.0 : 0.0});
+                      double(Z1), DarkSides ? 1.0 : 0.0, double(CylinderSides())});
 }
 
 void TRecordingCanvas::Ellipse3D(int X0, int Y0, int X1, int Y1, int Z) {

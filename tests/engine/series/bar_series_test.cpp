@@ -235,6 +235,26 @@ TEST_F(BarSeriesTest, EachStyleCallSequence) {
   chart.SetView3D(false);
 }
 
+// A slanted cube is a cylinder of four sides, for that one bar only; a
+// cylinder keeps the canvas's sixteen.
+TEST_F(BarSeriesTest, SlantCubeIsAFourSidedCylinder) {
+  TBarSeries* a = Add({5});
+  chart.Range(chart.BottomAxis(), -1, 1);
+  chart.Range(chart.LeftAxis(), 0, 10);
+  chart.SetView3D(true);
+  chart.Layout();
+  for (const auto& [style, sides] : {std::pair{bsSlantCube, 4.0}, std::pair{bsCilinder, 16.0}}) {
+    a->SetBarStyle(style);
+    canvas().Clear();
+    a->DrawValue(0);
+    const auto cylinders = canvas().CallsNamed("Cylinder");
+    ASSERT_EQ(cylinders.size(), 1u);
+    EXPECT_EQ(cylinders[0].Arg(8), sides);
+    EXPECT_EQ(canvas().CylinderSides(), 16);
+  }
+  chart.SetView3D(false);
+}
+
 TEST_F(BarSeriesTest, NullPointsDrawNothingAndFlatBarsShowAsLines) {
   TBarSeries* a = Add({5, 0});
   a->SetMultiBar(mbNone);
