@@ -7,16 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 
 #include "platform/base/exception.h"
+#include "platform/base/streams.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 
@@ -64,7 +62,7 @@ Registry& Formats() {
 // picture would block or never end. The open itself must not wait either
 // (a FIFO's open blocks until a writer comes), so it is non-blocking and
 // the kind of file is checked on the open descriptor.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+std::vector<std::uint8_t> ReadRegularFile(const std::string& fileName) {
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
   struct Closer {
@@ -86,35 +84,18 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
   return data;
 }
 
-// Whole or not at all: a temporary file beside the target, then a rename.
-void WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& data) {
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = fileName + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\"");
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      throw EWriteError("Cannot write file \"" + fileName + "\"");
-    }
-  }
-  if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw EFCreateError("Cannot create file \"" + fileName + "\"");
-  }
-}
-
 }  // namespace
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
-  const std::vector<std::uint8_t> data = ReadWholeFile(fileName);
+  const std::vector<std::uint8_t> data = ReadRegularFile(fileName);
   LoadFromBytes(data.data(), data.size());
 }
 
-void TGraphic::SaveToFile(const std::string& fileName) const { WriteWholeFile(fileName, SaveToBytes()); }
+// Whole or not at all, through the class library's atomic file write.
+void TGraphic::SaveToFile(const std::string& fileName) const {
+  const std::vector<std::uint8_t> bytes = SaveToBytes();
+  WriteFileAtomically(fileName, bytes.data(), bytes.size());
+}
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
