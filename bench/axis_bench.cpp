@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/axis.h"
-#include "engine/panel_extended.h"
+#include "engine/axis/axis.h"
+#include "engine/panel/panel_extended.h"
 
 namespace {
 

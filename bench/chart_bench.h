@@ -9,9 +9,9 @@
 #include "canvas/DezConst.h"
 #include "canvas/canvas_unit.h"
 #include "engine/DezProcs.h"
-#include "engine/axis_panel.h"
-#include "engine/chart_titles.h"
-#include "engine/panel_extended.h"
+#include "engine/axis_panel/axis_panel.h"
+#include "engine/chart/chart_titles.h"
+#include "engine/panel/panel_extended.h"
 
 namespace plotvane::bench {
 

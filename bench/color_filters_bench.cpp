@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "bench/chart_picture.h"
-#include "server/color_filters.h"
+#include "server/output/color_filters.h"
 
 namespace {
 

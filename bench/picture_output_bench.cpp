@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/chart_picture.h"
-#include "server/picture_output.h"
+#include "server/output/picture_output.h"
 
 namespace {
 

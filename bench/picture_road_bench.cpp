@@ -19,10 +19,10 @@
 #include "platform/asp/recording_response.h"
 #include "platform/com/bstr.h"
 #include "server/U_Chart.h"
-#include "server/library_startup.h"
-#include "server/picture_output.h"
-#include "server/plotvane_com_object.h"
-#include "server/render_chart.h"
+#include "server/com/library_startup.h"
+#include "server/output/picture_output.h"
+#include "server/com/plotvane_com_object.h"
+#include "server/output/render_chart.h"
 
 namespace plotvane {
 namespace {

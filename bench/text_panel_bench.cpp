@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench/chart_bench.h"
-#include "engine/chart_titles.h"
+#include "engine/chart/chart_titles.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 

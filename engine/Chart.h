@@ -4,8 +4,8 @@
 // start-up and shut-down.
 
 #include "engine/DezEngine.h"
-#include "engine/chart.h"
-#include "engine/chart_legend.h"
-#include "engine/chart_unit.h"
-#include "engine/palettes.h"
-#include "engine/series_registry.h"
+#include "engine/chart/custom_chart.h"
+#include "engine/legend/chart_legend.h"
+#include "engine/chart/chart_unit.h"
+#include "engine/chart/palettes.h"
+#include "engine/chart/series_registry.h"

@@ -3,4 +3,4 @@
 // (entering its series types in the registry) and shut-down.
 
 #include "engine/Chart.h"
-#include "engine/bar_series.h"
+#include "engine/series/bar/bar_series.h"

@@ -11,7 +11,7 @@
 
 #include "canvas/chart_pen.h"
 #include "platform/base/strings.h"
-#include "server/argument_conversions.h"
+#include "server/component/argument_conversions.h"
 
 namespace {
 

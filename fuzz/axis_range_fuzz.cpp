@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "canvas/DezConst.h"
-#include "engine/axis.h"
-#include "engine/panel_extended.h"
+#include "engine/axis/axis.h"
+#include "engine/panel/panel_extended.h"
 
 namespace {
 

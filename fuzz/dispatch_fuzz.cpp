@@ -18,9 +18,9 @@
 #include "platform/asp/recording_response.h"
 #include "platform/com/interface_ptr.h"
 #include "platform/com/safearray.h"
-#include "server/library_startup.h"
-#include "server/plotvane_com_object.h"
-#include "server/plotvane_type_library.h"
+#include "server/com/library_startup.h"
+#include "server/com/plotvane_com_object.h"
+#include "server/com/plotvane_type_library.h"
 
 namespace com = plotvane::platform::com;
 namespace asp = plotvane::platform::asp;

@@ -5,9 +5,9 @@
 // of export formats and take it out again.
 
 #include "server/DezExport.h"
-#include "server/vml_canvas.h"
-#include "server/vml_export.h"
-#include "server/vml_text.h"
+#include "server/vml/vml_canvas.h"
+#include "server/vml/vml_export.h"
+#include "server/vml/vml_text.h"
 
 namespace plotvane {
 

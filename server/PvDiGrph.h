@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/gdi/picture.h"
-#include "server/dib_graphic.h"
-#include "server/dib_types.h"
-#include "server/rgb_to_palette.h"
+#include "server/picture/dib/dib_graphic.h"
+#include "server/picture/dib/dib_types.h"
+#include "server/picture/palette/rgb_to_palette.h"
 
 namespace plotvane {
 

@@ -2,9 +2,9 @@
 // The GIF picture: TGIFImage and its frames, the LZW code stream, writing
 // and reading, and the unit's registration with the picture loader.
 
-#include "server/gif_image.h"
-#include "server/gif_lzw.h"
-#include "server/gif_model.h"
+#include "server/picture/gif/gif_image.h"
+#include "server/picture/gif/gif_lzw.h"
+#include "server/picture/gif/gif_model.h"
 
 namespace plotvane {
 

@@ -2,5 +2,5 @@
 // Colour reduction to a 256-colour palette and the device-independent bitmap
 // routines that carry pixels into and out of it.
 
-#include "server/color_reduction.h"
-#include "server/dib_image.h"
+#include "server/picture/palette/color_reduction.h"
+#include "server/picture/dib/dib_image.h"

@@ -13,7 +13,7 @@
 
 #include "platform/asp/scripting_context.h"
 #include "platform/com/interface_ptr.h"
-#include "server/argument_conversions.h"
+#include "server/component/argument_conversions.h"
 #include "server/plotvane_interface.h"
 
 namespace plotvane {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "server/member_macros.h"
+#include "server/component/member_macros.h"
 
 // clang-format off
 #define PV_PLOTVANE_MEMBERS(X) \

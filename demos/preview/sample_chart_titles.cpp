@@ -5,7 +5,7 @@
 
 #include "demos/preview/engine_sample.h"
 #include "engine/Series.h"
-#include "engine/chart.h"
+#include "engine/chart/custom_chart.h"
 
 namespace {
 

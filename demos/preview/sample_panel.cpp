@@ -13,7 +13,7 @@
 #include "canvas/DezConst.h"
 #include "canvas/canvas_unit.h"
 #include "engine/DezProcs.h"
-#include "engine/chart_titles.h"
+#include "engine/chart/chart_titles.h"
 #include "platform/picture/picture_formats.h"
 #include "server/DezVMLCanvas.h"
 

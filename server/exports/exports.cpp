@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "platform/com/activation.h"
-#include "server/com_module.h"
-#include "server/library_startup.h"
-#include "server/registration.h"
+#include "server/com/com_module.h"
+#include "server/com/library_startup.h"
+#include "server/com/registration.h"
 
 namespace com = plotvane::platform::com;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis.h"
-#include "engine/axis_parts.h"
-#include "engine/chart.h"
-#include "engine/series_data.h"
+#include "engine/axis/axis.h"
+#include "engine/axis/axis_parts.h"
+#include "engine/chart/custom_chart.h"
+#include "engine/series/series_data.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/picture.h"
 #include "server/U_Chart.h"

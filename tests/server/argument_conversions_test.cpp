@@ -1,6 +1,6 @@
 // The conversions of member arguments and the font and pen steps.
 
-#include "server/argument_conversions.h"
+#include "server/component/argument_conversions.h"
 
 #include <array>
 #include <climits>

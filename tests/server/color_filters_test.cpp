@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "server/color_filters.h"
+#include "server/output/color_filters.h"
 
 namespace plotvane::test {
 namespace {

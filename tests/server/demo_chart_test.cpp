@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/chart.h"
+#include "engine/chart/custom_chart.h"
 #include "platform/base/streams.h"
 #include "platform/com/bstr.h"
 #include "platform/gdi/bitmap.h"
-#include "server/render_chart.h"
+#include "server/output/render_chart.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

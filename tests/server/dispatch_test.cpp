@@ -10,7 +10,7 @@
 
 #include "platform/asp/recording_response.h"
 #include "platform/com/safearray.h"
-#include "server/plotvane_type_library.h"
+#include "server/com/plotvane_type_library.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Chart.h"
-#include "server/library_startup.h"
+#include "server/com/library_startup.h"
 
 namespace plotvane::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/plotvane_type_library.h"
+#include "server/com/plotvane_type_library.h"
 #include "tests/server/expected_members.h"
 #include "tests/server/server_test_support.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/com/error_info.h"
 #include "platform/com/call_error.h"
-#include "server/member_guard.h"
+#include "server/component/member_guard.h"
 #include "server/plotvane_interface.h"
 
 namespace plotvane::test {

@@ -10,8 +10,8 @@
 #include "canvas/DezCanvas.h"
 #include "canvas/DezConst.h"
 
-#include "server/com_module.h"
-#include "server/library_startup.h"
+#include "server/com/com_module.h"
+#include "server/com/library_startup.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

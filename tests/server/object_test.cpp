@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/asp/recording_response.h"
-#include "server/com_module.h"
+#include "server/com/com_module.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

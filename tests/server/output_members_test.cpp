@@ -25,14 +25,14 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "engine/axis.h"
-#include "engine/chart.h"
-#include "engine/series_data.h"
+#include "engine/axis/axis.h"
+#include "engine/chart/custom_chart.h"
+#include "engine/series/series_data.h"
 #include "platform/asp/recording_response.h"
 #include "platform/base/streams.h"
 #include "platform/com/bstr.h"
 #include "platform/gdi/bitmap.h"
-#include "server/render_chart.h"
+#include "server/output/render_chart.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/picture.h"
-#include "server/library_startup.h"
+#include "server/com/library_startup.h"
 
 namespace plotvane::test {
 namespace {

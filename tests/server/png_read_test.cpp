@@ -17,7 +17,7 @@
 #include "platform/base/exception.h"
 #include "platform/gdi/picture.h"
 #include "server/PvPngGr.h"
-#include "server/library_startup.h"
+#include "server/com/library_startup.h"
 #include "tests/server/png_test_files.h"
 
 namespace plotvane::test {

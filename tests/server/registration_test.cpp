@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/registry.h"
-#include "server/registration.h"
+#include "server/com/registration.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

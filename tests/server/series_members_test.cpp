@@ -12,13 +12,13 @@
 #include <set>
 #include <string>
 
-#include "engine/bar_series.h"
-#include "engine/chart.h"
-#include "engine/labels_list.h"
-#include "engine/series_data.h"
-#include "engine/series_marks.h"
+#include "engine/series/bar/bar_series.h"
+#include "engine/chart/custom_chart.h"
+#include "engine/series/labels_list.h"
+#include "engine/series/series_data.h"
+#include "engine/series/series_marks.h"
 #include "platform/com/bstr.h"
-#include "server/argument_conversions.h"
+#include "server/component/argument_conversions.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {

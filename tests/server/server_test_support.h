@@ -6,8 +6,8 @@
 
 #include "platform/com/interface_ptr.h"
 #include "platform/com/error_info.h"
-#include "server/library_startup.h"
-#include "server/plotvane_com_object.h"
+#include "server/com/library_startup.h"
+#include "server/com/plotvane_com_object.h"
 #include "tests/platform/com/test_support.h"
 
 namespace plotvane::test {

@@ -10,7 +10,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
 #include "platform/gdi/bitmap.h"
-#include "server/text_overlay.h"
+#include "server/output/text_overlay.h"
 
 namespace plotvane::test {
 namespace {

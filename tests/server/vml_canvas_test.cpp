@@ -12,7 +12,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "server/DezVMLCanvas.h"
-#include "server/library_startup.h"
+#include "server/com/library_startup.h"
 
 namespace plotvane {
 namespace {

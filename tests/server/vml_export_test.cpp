@@ -17,14 +17,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/chart_titles.h"
-#include "engine/chart_walls.h"
-#include "engine/custom_shape.h"
-#include "engine/panel_extended.h"
+#include "engine/chart/chart_titles.h"
+#include "engine/chart/chart_walls.h"
+#include "engine/panel/custom_shape.h"
+#include "engine/panel/panel_extended.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/streams.h"
 #include "server/DezVMLCanvas.h"
-#include "server/library_startup.h"
+#include "server/com/library_startup.h"
 
 namespace plotvane {
 namespace {

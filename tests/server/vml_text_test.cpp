@@ -7,7 +7,7 @@
 #include <clocale>
 #include <locale.h>
 
-#include "server/vml_text.h"
+#include "server/vml/vml_text.h"
 
 namespace plotvane {
 namespace {

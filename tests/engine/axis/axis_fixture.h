@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas/DezConst.h"
-#include "engine/axis.h"
+#include "engine/axis/axis.h"
 #include "tests/engine/panel/panel_fixture.h"
 
 namespace plotvane::testing {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/date_steps.h"
+#include "engine/panel/date_steps.h"
 #include "tests/engine/axis/axis_fixture.h"
 
 namespace plotvane::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_helpers.h"
+#include "engine/panel/text_helpers.h"
 #include "tests/engine/axis/axis_fixture.h"
 
 namespace plotvane::testing {

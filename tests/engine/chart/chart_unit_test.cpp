@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "canvas/DezConst.h"
-#include "engine/panel_unit.h"
+#include "engine/panel/panel_unit.h"
 #include "tests/engine/series/series_fixture.h"
 
 namespace plotvane::testing {

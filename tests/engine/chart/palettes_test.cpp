@@ -2,7 +2,7 @@
 // numbers that restore the default colour table, and the free colours the
 // series with the default colour take from the new palette.
 
-#include "engine/palettes.h"
+#include "engine/chart/palettes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // with its chart rectangle at (10, 20, 390, 280); the legend frame is 1
 // pixel wide and its shadow 3.
 
-#include "engine/chart_legend.h"
+#include "engine/legend/chart_legend.h"
 
 #include <climits>
 #include <memory>

@@ -2,7 +2,7 @@
 // their room in order, the legend's events, background and free colours.
 // Drawn into 400 x 300 with the chart rectangle at (10, 20, 390, 280).
 
-#include "engine/chart.h"
+#include "engine/chart/custom_chart.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/chart.h"
+#include "engine/chart/custom_chart.h"
 #include "tests/engine/series/series_fixture.h"
 
 namespace plotvane::testing {

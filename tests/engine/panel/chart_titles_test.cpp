@@ -2,7 +2,7 @@
 // 6 pixels per character): layout at the top and bottom, frame, bevel and
 // shadow, the room taken from the chart rectangle, and the drawing order.
 
-#include "engine/chart_titles.h"
+#include "engine/chart/chart_titles.h"
 #include "tests/engine/panel/panel_fixture.h"
 
 namespace plotvane::testing {

@@ -1,7 +1,7 @@
 // The chart's walls: defaults, the small tests the chart asks them, and the
 // side-wall preparation on the recording canvas.
 
-#include "engine/chart_walls.h"
+#include "engine/chart/chart_walls.h"
 #include "tests/engine/panel/panel_fixture.h"
 
 namespace plotvane::testing {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "engine/custom_shape.h"
+#include "engine/panel/custom_shape.h"
 #include "tests/engine/panel/panel_fixture.h"
 
 namespace plotvane::testing {

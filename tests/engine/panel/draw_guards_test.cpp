@@ -2,8 +2,8 @@
 // panel half-open: EndDraw, no-rotation, clip and blend sections, the
 // buffered and metafiling flags and the repaint switch are restored.
 
-#include "engine/custom_shape.h"
-#include "engine/draw_guards.h"
+#include "engine/panel/custom_shape.h"
+#include "engine/panel/draw_guards.h"
 #include "platform/picture/metafile.h"
 #include "tests/engine/panel/panel_fixture.h"
 

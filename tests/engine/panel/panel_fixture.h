@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/panel_extended.h"
+#include "engine/panel/panel_extended.h"
 #include "platform/gdi/bitmap.h"
 #include "tests/support/recording_canvas.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "engine/chart_titles.h"
-#include "engine/custom_shape.h"
+#include "engine/chart/chart_titles.h"
+#include "engine/panel/custom_shape.h"
 #include "platform/gdi/canvas.h"
 #include "tests/engine/panel/panel_fixture.h"
 

@@ -3,7 +3,7 @@
 // that could never advance, several sources, and how a function belongs to
 // its series.
 
-#include "engine/dez_function.h"
+#include "engine/series/dez_function.h"
 
 #include <cmath>
 #include <limits>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/series_source.h"
+#include "engine/series/series_source.h"
 #include "tests/engine/series/series_fixture.h"
 
 namespace plotvane::testing {

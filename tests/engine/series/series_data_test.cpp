@@ -3,7 +3,7 @@
 // kept with their points, the colour rules, the refusals, joining and
 // leaving a chart, and the update bracket.
 
-#include "engine/series_data.h"
+#include "engine/series/series_data.h"
 
 #include <algorithm>
 #include <climits>

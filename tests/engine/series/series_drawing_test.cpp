@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/date_steps.h"
+#include "engine/panel/date_steps.h"
 #include "platform/base/date_time.h"
 #include "tests/engine/series/series_fixture.h"
 

@@ -9,10 +9,10 @@
 
 #include "canvas/DezConst.h"
 #include "engine/DezEngine.h"
-#include "engine/color_table.h"
-#include "engine/exceptions.h"
-#include "engine/panel_unit.h"
-#include "engine/text_helpers.h"
+#include "engine/panel/color_table.h"
+#include "engine/panel/exceptions.h"
+#include "engine/panel/panel_unit.h"
+#include "engine/panel/text_helpers.h"
 #include "tests/support/recording_canvas.h"
 
 namespace plotvane::testing {

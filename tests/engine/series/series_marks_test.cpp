@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/series_marks.h"
+#include "engine/series/series_marks.h"
 #include "platform/base/random.h"
 #include "platform/base/streams.h"
 #include "tests/engine/series/series_fixture.h"

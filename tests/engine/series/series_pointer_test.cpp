@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/series_pointer.h"
+#include "engine/series/series_pointer.h"
 #include "tests/engine/series/series_fixture.h"
 
 namespace plotvane::testing {

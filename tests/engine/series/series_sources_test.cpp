@@ -1,16 +1,16 @@
 // Data-source components and the list of a series' sources, series groups,
 // the display name of a series, the error reports and the engine's start-up.
 
-#include "engine/series_source.h"
+#include "engine/series/series_source.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "canvas/canvas_unit.h"
-#include "engine/engine_unit.h"
-#include "engine/series_groups.h"
-#include "engine/series_routines.h"
+#include "engine/series/engine_unit.h"
+#include "engine/series/series_groups.h"
+#include "engine/series/series_routines.h"
 #include "tests/engine/series/series_fixture.h"
 
 namespace plotvane::testing {

@@ -1,7 +1,7 @@
 // Value lists on their own: ordered insertion, the lazily cached
 // statistics, range deletion and its refusals, growth, search and sort.
 
-#include "engine/value_list.h"
+#include "engine/series/value_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/exceptions.h"
+#include "engine/panel/exceptions.h"
 #include "platform/base/random.h"
 
 namespace plotvane {

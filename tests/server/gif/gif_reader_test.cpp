@@ -13,7 +13,7 @@
 #include "giflib_support.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/picture.h"
-#include "server/library_startup.h"
+#include "server/com/library_startup.h"
 
 namespace plotvane::test {
 namespace {

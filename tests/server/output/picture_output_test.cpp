@@ -36,7 +36,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/streams.h"
 #include "platform/com/safearray.h"
-#include "server/picture_output.h"
+#include "server/output/picture_output.h"
 #include "tests/server/gif/giflib_support.h"
 
 namespace plotvane::test {

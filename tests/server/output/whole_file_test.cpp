@@ -21,8 +21,8 @@
 
 #include "platform/base/exception.h"
 #include "platform/base/streams.h"
-#include "server/picture_output.h"
-#include "server/whole_file.h"
+#include "server/output/picture_output.h"
+#include "server/output/whole_file.h"
 
 namespace plotvane::test {
 namespace {

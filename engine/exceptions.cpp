@@ -1,9 +1,0 @@
-#include "engine/exceptions.h"
-
-namespace plotvane {
-
-void EngineAssertionFailed(const std::string& text) {
-  throw EAssertionFailed(text + " (" + EngineUnitName + ")");
-}
-
-}  // namespace plotvane

@@ -1,0 +1,347 @@
+#include "server/output/whole_file.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/base/exception.h"
+
+namespace plotvane {
+
+namespace {
+
+constexpr int kMaxLinks = 40;
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+// An existing file written in place is kept in memory so that it can be put
+// back; one larger than this is not overwritten that way.
+constexpr std::int64_t kMaxKeptBytes = std::int64_t{1} << 30;
+// Bytes of the target's name kept in the temporary file's name (names may
+// have at most 255 bytes).
+constexpr std::size_t kTempNamePrefix = 200;
+
+[[noreturn]] void Fail(const std::string& path, int error) {
+  throw EFCreateError("Cannot create file \"" + path + "\". " +
+                      std::error_code(error, std::generic_category()).message());
+}
+
+// One open descriptor, closed on every path.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now and answers close's errno, 0 when it succeeded.
+  int Close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// All of bytes at offset 0 of a regular file; 0 or the errno.
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, std::min(size - done, kChunk), static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int ReadAllAt(int fd, std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, std::min(size - done, kChunk), static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // the file shrank under us
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// The file to write: its folder (open, so that every later step names the
+// same folder) and its name there, after following symbolic links.
+struct Target {
+  Descriptor Folder;
+  std::string Name;
+  bool Exists = false;
+  struct stat Stat {};
+};
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    name = path;
+  } else {
+    folder = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+  }
+}
+
+std::string ReadLinkAt(int folder, const std::string& name, const std::string& path) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t n = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+    if (n < 0) Fail(path, errno);
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    if (buffer.size() >= 65536) Fail(path, ENAMETOOLONG);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+Target Resolve(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0;; ++hop) {
+    std::string folder, name;
+    SplitPath(current, folder, name);
+    if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
+    Target target;
+    target.Folder = Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!target.Folder) Fail(path, errno);
+    target.Name = name;
+    if (::fstatat(target.Folder.Get(), name.c_str(), &target.Stat, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) Fail(path, errno);
+      return target;  // a new file (also the one a dangling link names)
+    }
+    if (!S_ISLNK(target.Stat.st_mode)) {
+      target.Exists = true;
+      return target;
+    }
+    if (hop >= kMaxLinks) Fail(path, ELOOP);
+    const std::string link = ReadLinkAt(target.Folder.Get(), name, path);
+    if (link.empty()) Fail(path, ENOENT);
+    // A relative link counts from the folder that holds it.
+    current = link[0] == '/' ? link : folder + "/" + link;
+  }
+}
+
+// Errors that mean the folder takes no new file (or no rename over the
+// target) from this process.
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+std::string TempName(const std::string& name, unsigned attempt) {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             (reinterpret_cast<std::uintptr_t>(&random) << 16) ^ (attempt * 0x9E3779B97F4A7C15ull);
+  }
+  std::size_t keep = std::min(name.size(), kTempNamePrefix);
+  // Cut at a character boundary of the UTF-8 name.
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string temp = "." + name.substr(0, keep) + ".";
+  for (int i = 0; i < 12; ++i) temp += kHex[(random >> (4 * i)) & 0xF];
+  return temp + ".tmp";
+}
+
+// Writes a temporary file beside the target and renames it over the
+// target. Answers 0 when done, or the errno when the folder refuses the
+// new file or the rename (the caller may then write in place); throws for
+// every other failure. The temporary file never stays behind.
+int ReplaceThroughTemporary(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
+  std::string temp;
+  Descriptor file;
+  for (unsigned attempt = 0; attempt < 16; ++attempt) {
+    temp = TempName(target.Name, attempt);
+    // 0666 under the process's umask, as a new file of its own would be.
+    file = Descriptor(::openat(target.Folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               0666));
+    if (file || errno != EEXIST) break;
+  }
+  if (!file) {
+    const int error = errno;
+    if (FolderRefuses(error)) return error;
+    Fail(path, error);
+  }
+  auto failWith = [&](int error) {
+    file.Close();
+    ::unlinkat(target.Folder.Get(), temp.c_str(), 0);
+    Fail(path, error);
+  };
+  int error = 0;
+  if (target.Exists) {
+    const struct stat& old = target.Stat;
+    // The owner where the process may set it (else at least the group);
+    // then the mode, which a change of owner may have cut.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+      (void)::fchown(file.Get(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) error = errno;
+  }
+  if (error == 0) error = WriteAllAt(file.Get(), bytes.data(), bytes.size());
+  // On the disk before the name moves, so that no crash leaves a short file.
+  if (error == 0 && ::fdatasync(file.Get()) != 0) error = errno;
+  if (error == 0) error = file.Close();
+  if (error != 0) failWith(error);
+  if (::renameat(target.Folder.Get(), temp.c_str(), target.Folder.Get(), target.Name.c_str()) != 0) {
+    error = errno;
+    ::unlinkat(target.Folder.Get(), temp.c_str(), 0);
+    if (target.Exists && FolderRefuses(error)) return error;
+    Fail(path, error);
+  }
+  return 0;
+}
+
+// Writes into an existing regular file in a folder that takes no new file:
+// room reserved first, the old bytes kept and put back when writing fails.
+void RewriteInPlace(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
+  const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+  bool keepOld = true;
+  Descriptor file(::openat(target.Folder.Get(), target.Name.c_str(), O_RDWR | flags));
+  if (!file && errno == EACCES) {
+    // A file the process may write but not read: nothing can be kept.
+    keepOld = false;
+    file = Descriptor(::openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | flags));
+  }
+  if (!file) Fail(path, errno);
+  struct stat st {};
+  if (::fstat(file.Get(), &st) != 0) Fail(path, errno);
+  if (!S_ISREG(st.st_mode)) Fail(path, EAGAIN);  // replaced under us
+  const std::int64_t oldSize = st.st_size;
+  const auto newSize = static_cast<std::int64_t>(bytes.size());
+
+  std::vector<std::uint8_t> old;
+  if (keepOld) {
+    if (oldSize > kMaxKeptBytes) Fail(path, EFBIG);
+    old.resize(static_cast<std::size_t>(oldSize));
+    if (const int error = ReadAllAt(file.Get(), old.data(), old.size()); error != 0) Fail(path, error);
+  }
+  // A full disk refuses the write here, before any byte changes.
+  if (newSize > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    Fail(path, errno);
+  }
+  int error = WriteAllAt(file.Get(), bytes.data(), bytes.size());
+  if (error == 0 && ::ftruncate(file.Get(), static_cast<off_t>(newSize)) != 0) error = errno;
+  if (error == 0 && ::fdatasync(file.Get()) != 0) error = errno;
+  if (error != 0) {
+    if (keepOld) {
+      (void)WriteAllAt(file.Get(), old.data(), old.size());
+      (void)::ftruncate(file.Get(), static_cast<off_t>(oldSize));
+      (void)::fdatasync(file.Get());
+    }
+    Fail(path, error);
+  }
+  if (const int closeError = file.Close(); closeError != 0) Fail(path, closeError);
+}
+
+// Holds SIGPIPE back from this thread while it writes into a FIFO, so that a
+// reader going away fails the write (EPIPE) instead of ending the process;
+// a SIGPIPE raised meanwhile is taken off before the mask goes back.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    held_ = ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
+  }
+  ~PipeSignalHeld() {
+    if (!held_) return;
+    if (!wasPending_) {
+      sigset_t pending;
+      sigemptyset(&pending);
+      if (::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        const timespec now{0, 0};
+        while (::sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+        }
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+  bool wasPending_ = false;
+  bool held_ = false;
+};
+
+// Writes into a FIFO or a device as it is. Opening does not block: a FIFO
+// without a reader answers ENXIO at once. Writing waits for the reader but
+// gives up after WriteStallSeconds without progress.
+void WriteIntoTarget(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
+  Descriptor file(
+      ::openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (!file) Fail(path, errno);
+  struct stat st {};
+  if (::fstat(file.Get(), &st) != 0) Fail(path, errno);
+  if (S_ISREG(st.st_mode)) Fail(path, EAGAIN);  // replaced under us: not written without its safeguards
+  const PipeSignalHeld held;
+  using Clock = std::chrono::steady_clock;
+  const auto stall = std::chrono::seconds(WriteStallSeconds);
+  auto lastProgress = Clock::now();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(file.Get(), bytes.data() + done, std::min(bytes.size() - done, kChunk));
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      lastProgress = Clock::now();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      const auto left = stall - (Clock::now() - lastProgress);
+      if (left <= Clock::duration::zero()) Fail(path, ETIMEDOUT);
+      pollfd ready{file.Get(), POLLOUT, 0};
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+      if (::poll(&ready, 1, static_cast<int>(ms)) < 0 && errno != EINTR) Fail(path, errno);
+      continue;
+    }
+    Fail(path, n < 0 ? errno : EIO);
+  }
+  if (const int error = file.Close(); error != 0) Fail(path, error);
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (path.empty()) Fail(path, ENOENT);
+  // A zero byte would cut the name short and write somewhere else.
+  if (path.find('\0') != std::string::npos) Fail(path, EINVAL);
+  const Target target = Resolve(path);
+  if (target.Exists && S_ISDIR(target.Stat.st_mode)) Fail(path, EISDIR);
+  if (target.Exists && !S_ISREG(target.Stat.st_mode)) {
+    WriteIntoTarget(path, target, bytes);
+    return;
+  }
+  const int refused = ReplaceThroughTemporary(path, target, bytes);
+  if (refused == 0) return;
+  if (!target.Exists) Fail(path, refused);
+  RewriteInPlace(path, target, bytes);
+}
+
+}  // namespace plotvane
