@@ -12,7 +12,7 @@
 #include "engine/series/labels_list.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_groups.h"
-#include "engine/axis_panel/series_list.h"
+#include "engine/series/series_list.h"
 #include "engine/series/series_routines.h"
 #include "engine/series/series_source.h"
 #include "engine/series/series_marks.h"

@@ -8,6 +8,27 @@
 // Points of a series: point i is value i of every value list, label i of
 // Labels (when any point has a label) and entry i of Colors (when any point
 // has its own colour).
+//
+// What a series kind overrides (engine/series/bar/ is a complete example):
+// - always DrawValue, which draws one point; the base draws nothing;
+// - PointIndexAt, which finds the point under a pixel (-1 here), and
+//   GetMinX/GetMaxX/GetMinY/GetMaxY when its shapes reach beyond its values
+//   (stacks, origins);
+// - as its shapes need: PrepareToDraw (layout shared by a drawing),
+//   ExtraHorizMargins/ExtraVertMargins (room for shapes and marks at the
+//   chart's edges), XScreenPos/YScreenPos, DrawPointMark (moving a mark off
+//   its shape), the legend's PaintLegendShape/PrepareLegendBrush/
+//   DrawLegendSymbol, the depth and order rules CalcZOrder/CalcZPositions/
+//   SharesZOrder/DrawSeriesForward/CalcVisibleRange, and HasAxes and the
+//   legend item hooks for a kind drawn without axes;
+// - Assign for the settings it adds.
+// The rest keep their base behaviour in every kind.
+//
+// Hooks that serve only a design-time editor or a gallery of series styles,
+// which this system does not have; nothing in the system calls them, and a
+// new kind need not override them: GetEditorFormName, ListGalleryStyles,
+// ApplyGalleryStyle, PrepareForGallery, and the sample values they use
+// (AddRandomValues, FillRandomSamples, DefaultSampleCount).
 
 #include <cstdint>
 #include <functional>

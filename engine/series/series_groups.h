@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis_panel/series_list.h"
+#include "engine/series/series_list.h"
 
 namespace plotvane {
 

@@ -18,8 +18,9 @@
 namespace plotvane {
 namespace {
 
-// The units in the order their start-up steps run. Units that are not part
-// of the build yet keep their slots as comments.
+// The units in the order their start-up steps run: each after the units it
+// uses, so a series family's unit (one that enters its types in the
+// series-type registry) comes after the chart unit.
 constexpr UnitStep kUnitSteps[] = {
     {"message table", DezConstInitialize, DezConstFinalize},
     {"panel unit", DezProcsInitialize, DezProcsFinalize},
@@ -32,7 +33,6 @@ constexpr UnitStep kUnitSteps[] = {
     {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
     {"TIFF and PCX pictures", RegisterTiffAndPcxFormats, UnregisterTiffAndPcxFormats},
     {"chart unit", InitChartUnit, DoneChartUnit},
-    // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
     {"component unit", ComponentUnitInitialize, ComponentUnitFinalize},
 };

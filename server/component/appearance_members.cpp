@@ -50,6 +50,9 @@ int LabelsAngleFromCode(std::int32_t value) {
   }
 }
 
+// The page's flag asks for grid lines centred on the labels, that is at the
+// ticks; the axis' GridCentered puts them between the ticks instead. So the
+// one is the negation of the other.
 void ApplyLabelStyle(TChartAxis& axis, std::int32_t style, bool gridCentered) {
   axis.SetGridCentered(!gridCentered);
   axis.SetLabelStyle(ValueFromCode<TAxisLabelStyle>(style, std::span<const TAxisLabelStyle>(kLabelStyles), 1));

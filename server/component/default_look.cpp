@@ -100,8 +100,8 @@ void TPlotvaneObject::ApplyLook(int preset) {
   chart.SetBevelOuter(bvNone);
   chart.SetBevelInner(bvNone);
 
-  // The standard axes arrive with the full axis panel; a chart without
-  // them has no axis settings to take.
+  // Each standard axis is looked up before use: an axis the chart lacks
+  // has no settings to take.
   if (TChartAxis* top = chart.TopAxis()) top->Grid().SetStyle(psSolid);
   if (TChartAxis* left = chart.LeftAxis()) left->SetAutomatic(true);
   if (TChartAxis* bottom = chart.BottomAxis()) bottom->SetAutomatic(true);

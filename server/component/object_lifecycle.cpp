@@ -152,6 +152,11 @@ std::int32_t TPlotvaneObject::Width() { return RequireChart().Width(); }
 
 std::int32_t TPlotvaneObject::Height() { return RequireChart().Height(); }
 
+// A page may enlarge the picture but never make it smaller than the default
+// size, which the default look's fonts and margins are laid out for. A
+// value below 1 (what an unset or empty number gives) restores the default;
+// 1 up to the default is ignored rather than clamped, so a later small
+// value does not undo an earlier enlargement. The same for Height.
 void TPlotvaneObject::SetWidth(std::int32_t Value) {
   TChart& chart = RequireChart();
   if (Value < 1) {

@@ -32,7 +32,7 @@ namespace plotvane {
 class TChartPen;
 class TChartSeries;
 
-// The Class of a kind whose series class is not built yet.
+// The Class of a kind that has no series class in this build.
 struct NotBuilt;
 
 // The kind-specific members, as flags, named after the members.
@@ -140,7 +140,7 @@ std::unique_ptr<TChartSeries> MakeSeriesOfKind(std::uint8_t kind);
 
 // The kind-specific styling of a series of the kind (1..7, others bar).
 // Each does nothing on a kind whose entry does not name its member, or
-// whose class is not built yet; a series not of the kind's class fails.
+// that has no class; a series not of the kind's class fails.
 //
 // SetBorderStyle's pen (BarPen, LinePen, PiePen, Pointer.Pen or
 // AreaLinesPen by kind); null where the member does nothing.

@@ -21,7 +21,8 @@ std::unique_ptr<TBitmap> RenderChart(TCustomDezPanel& chart, const std::string& 
                                      int brightness, bool gray);
 
 // RenderChart with the object's chart, text-out list and filters. Fails
-// when the object has no chart.
+// when the object has no chart. Defined with the component's filter
+// members (server/component/filter_members.cpp).
 std::unique_ptr<TBitmap> RenderChart(TPlotvaneObject& object);
 
 }  // namespace plotvane

@@ -1,4 +1,4 @@
-#include "engine/axis_panel/series_list.h"
+#include "engine/series/series_list.h"
 
 #include <algorithm>
 
