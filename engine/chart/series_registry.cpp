@@ -4,8 +4,6 @@
 #include <mutex>
 
 #include "engine/panel/exceptions.h"
-#include "engine/panel/text_helpers.h"
-#include "platform/controls/controls.h"
 
 namespace plotvane {
 namespace {
@@ -110,12 +108,6 @@ void UnregisterSeriesTypes(bool BySeries, const std::type_info& Kind) {
 void UnregisterSeriesClasses(std::initializer_list<TChartSeriesClass> Classes) {
   for (TChartSeriesClass c : Classes)
     if (c) UnregisterSeriesTypes(true, c->Type);
-}
-
-std::string NewSeriesName(const TComponent* Owner) {
-  if (!Owner) return UniqueComponentName(nullptr, "Series");
-  return UniqueComponentName([Owner](const std::string& name) { return Owner->FindComponent(name) != nullptr; },
-                             "Series");
 }
 
 namespace detail {

@@ -128,10 +128,6 @@ void UnregisterSeriesTypes(bool BySeries, const std::type_info& Kind);
 // UnregisterSeriesTypes(True, C) for each class, in order.
 void UnregisterSeriesClasses(std::initializer_list<TChartSeriesClass> Classes);
 
-// "Series" and the smallest number from 1 that no component of Owner bears
-// as its name; "Series1" without an owner.
-std::string NewSeriesName(const TComponent* Owner);
-
 namespace detail {
 // The chart unit's start-up and shut-down create and free the registries.
 void CreateRegistries();

@@ -7,6 +7,7 @@
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/series/series_data.h"
 #include "engine/panel/text_helpers.h"
+#include "platform/controls/controls.h"
 
 namespace plotvane {
 namespace {
@@ -18,6 +19,12 @@ TErrorMessageHandler& InstalledHandler() {
 }
 
 }  // namespace
+
+std::string NewSeriesName(const TComponent* Owner) {
+  if (!Owner) return UniqueComponentName(nullptr, "Series");
+  return UniqueComponentName([Owner](const std::string& name) { return Owner->FindComponent(name) != nullptr; },
+                             "Series");
+}
 
 std::string SeriesTitleOrName(const TChartSeries& Series) {
   if (!Series.Title().empty()) return ReplaceCharInText(Series.Title(), LabelColumnBreak, ' ');

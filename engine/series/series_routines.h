@@ -1,6 +1,7 @@
 #pragma once
-// Two small routines the engine shares: the name a series is shown by, and
-// the error message that has no window to open on a server.
+// Small routines the engine shares: the name a series is shown by, the name
+// a new series gets, and the error message that has no window to open on a
+// server.
 
 #include <functional>
 #include <string>
@@ -8,12 +9,17 @@
 namespace plotvane {
 
 class TChartSeries;
+class TComponent;
 
 // The display name of a series (legend, depth-axis labels): its Title with
 // every column separator made a blank; else its component name; else, in a
 // chart, "Series" and its 1-based position in the chart's series list;
 // else empty.
 std::string SeriesTitleOrName(const TChartSeries& Series);
+
+// "Series" and the smallest number from 1 that no component of Owner bears
+// as its name; "Series1" without an owner.
+std::string NewSeriesName(const TComponent* Owner);
 
 // Receives the texts of ShowErrorMessage.
 using TErrorMessageHandler = std::function<void(const std::string& Text)>;

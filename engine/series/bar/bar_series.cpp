@@ -12,7 +12,7 @@
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/hit_test.h"
 #include "engine/series/series_marks.h"
-#include "engine/chart/series_registry.h"
+#include "engine/series/series_routines.h"
 #include "platform/base/rounding.h"
 
 namespace plotvane {
