@@ -15,10 +15,14 @@
 //   Members  the kind-specific members that act on a series of the kind
 //            (the k... flags below); on every other kind they do nothing.
 //
-// Giving a kind its class: put the class in the entry's Class column,
-// include its header in series_kinds.cpp and write there, for each flag of
-// the entry, the styling function that takes the class (the bar kinds show
-// the form; the build fails while one is missing). Nothing else changes.
+// Giving a kind its class: put the class in the entry's Class column and
+// include its header in series_kinds.cpp. There each flag of the entry
+// calls a styling function with the class: BorderPen (kSetBorderStyle),
+// ApplyBarStyle, ApplyMultipleStyle, and the templates ApplyPointStyle,
+// ApplyStairs and LineWidthPen, which serve any class with a Pointer(),
+// SetStairs or LinePen(). Write the overloads the class needs (the bar
+// kinds show the form); the build fails while one is missing. Nothing else
+// changes.
 
 #include <cstddef>
 #include <cstdint>
