@@ -23,5 +23,14 @@ if [ -x "$build/demos/gallery/pv-gallery-demo" ]; then
   "$build/demos/gallery/pv-gallery-demo" "$out"
   ran=$((ran + 1))
 fi
+# The Setup program's window and its about box, pictured offscreen through
+# the window programs' screenshot option.
+if [ -x "$build/setup/pv-setup" ]; then
+  mkdir -p "$out/screens"
+  QT_QPA_PLATFORM=offscreen "$build/setup/pv-setup" --pv-screenshot="$out/screens/setup.png"
+  QT_QPA_PLATFORM=offscreen "$build/setup/pv-setup" --pv-about --pv-screenshot="$out/screens/setup-about.png"
+  echo "wrote $out/screens/setup.png and $out/screens/setup-about.png"
+  ran=$((ran + 1))
+fi
 [ "$ran" -gt 0 ] || echo "no demo programs built yet"
 echo "pictures written to $(cd "$out" && pwd)"
