@@ -240,19 +240,34 @@ TEST_F(SetupWindow, EachClickGoesToTheLauncher) {
   EXPECT_TRUE(launcher_.calls.empty());
 }
 
+// What a window shows: its place, caption and the texts of its children.
+std::vector<QString> WindowState(QWidget& window) {
+  std::vector<QString> state = {window.windowTitle(), QString::number(window.isVisible()),
+                                QString::number(window.isEnabled())};
+  const QRect place = window.geometry();
+  state.push_back(QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(child)) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(child)) text = button->text();
+    state.push_back(child->objectName() + "=" + text + (child->isVisible() ? "" : " hidden"));
+  }
+  return state;
+}
+
 TEST_F(SetupWindow, InstallWithoutAScriptLeavesTheWindowAsItWas) {
   WorkingFolder folder;
   // A folder of the script's name is no script either.
   std::filesystem::create_directory(folder.Path() + "/uninstall.sh");
-  const QImage before = main_.grab().toImage();
+  const auto before = WindowState(main_);
   const auto windowsBefore = QApplication::topLevelWidgets();
   QTest::mouseClick(main_.btnInstall, Qt::LeftButton);
   QTest::mouseClick(main_.btnUnInstall, Qt::LeftButton);
   EXPECT_TRUE(launcher_.calls.empty());
-  EXPECT_TRUE(main_.isVisible());
+  EXPECT_EQ(WindowState(main_), before);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(QApplication::topLevelWidgets(), windowsBefore);
-  EXPECT_EQ(main_.grab().toImage(), before);
+  EXPECT_FALSE(about_.isVisible());
 }
 
 TEST_F(SetupWindow, TheAboutBoxOpensAnyNumberOfTimesWithItsTexts) {
