@@ -36,12 +36,13 @@ if [ -x "$build/demos/gallery/pv-gallery-demo" ]; then
   "$build/demos/gallery/pv-gallery-demo" "$out"
   ran=$((ran + 1))
 fi
-# The Setup program's window and its about box, pictured offscreen through
-# the window programs' screenshot option.
+# The Setup program's window and its about box, on Qt's offscreen platform
+# through the same screenshot option.
 if [ -x "$build/setup/pv-setup" ]; then
-  mkdir -p "$out/screens"
-  QT_QPA_PLATFORM=offscreen "$build/setup/pv-setup" --pv-screenshot="$out/screens/setup.png"
-  QT_QPA_PLATFORM=offscreen "$build/setup/pv-setup" --pv-about --pv-screenshot="$out/screens/setup-about.png"
+  QT_QPA_PLATFORM=offscreen "$build/setup/pv-setup" --pv-screenshot="$out/screens/setup.png" \
+    2> >(grep -v XDG_RUNTIME_DIR >&2)
+  QT_QPA_PLATFORM=offscreen "$build/setup/pv-setup" --pv-about --pv-screenshot="$out/screens/setup-about.png" \
+    2> >(grep -v XDG_RUNTIME_DIR >&2)
   echo "wrote $out/screens/setup.png and $out/screens/setup-about.png"
   ran=$((ran + 1))
 fi

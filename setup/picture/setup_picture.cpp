@@ -40,7 +40,7 @@ bool Draw(IPlotvaneObject* o, const std::string& path, int width, int height) {
   Check("Height", o->put_Height(height));
   Check("Title", o->put_Title(s("Plotvane统计图表组件").Get()));
   Check("SetTitleFont", o->SetTitleFont(12, s("宋体").Get(), 1, s("1F2F6F").Get()));
-  Check("Foot", o->put_Foot(s("").Get()));
+  // The default foot stays: the maker's web address.
   Check("SubTitle", o->put_SubTitle(s("").Get()));
   Check("SubFoot", o->put_SubFoot(s("").Get()));
   Check("SetGradientColor", o->SetGradientColor(1, s("F4F7FD").Get(), s("B9C6EA").Get()));
@@ -53,7 +53,7 @@ bool Draw(IPlotvaneObject* o, const std::string& path, int width, int height) {
   Check("SetHLabelFont", o->SetHLabelFont(9, s("宋体").Get(), 0, s("000066").Get()));
   Check("SetVLabelFont", o->SetVLabelFont(9, s("宋体").Get(), 0, s("000066").Get()));
   Check("ViewLegend", o->put_ViewLegend(t));
-  Check("LegendAlign", o->put_LegendAlign(3));
+  Check("LegendAlign", o->put_LegendAlign(4));
   Check("SetLegendFont", o->SetLegendFont(9, s("宋体").Get(), 0, s("000066").Get()));
   Check("SetLegendColor", o->SetLegendColor(s("FFFFF0").Get()));
   const struct {
