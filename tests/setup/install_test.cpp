@@ -173,6 +173,12 @@ TEST_F(Install, IntoAPrefixThenRegisterUseAndUnregister) {
   const Picture setup = picture("setup");
   EXPECT_EQ(setup.width, 600);
   EXPECT_EQ(setup.height, 380);
+  const RunResult about = RunIn(
+      component_, {component_ + "/pv-setup", "--pv-about", "--pv-screenshot=" + pictures + "/about.png"},
+      {"QT_QPA_PLATFORM=offscreen"});
+  ASSERT_EQ(about.status, 0) << about.output;
+  EXPECT_EQ(picture("about").width, 460);
+  EXPECT_EQ(picture("about").height, 240);
 
   const RunResult unregistered = RunIn(prefix_, {"/bin/sh", component_ + "/uninstall.sh"}, env);
   ASSERT_EQ(unregistered.status, 0) << unregistered.output;
