@@ -1,7 +1,6 @@
 #pragma once
-// The series unit: bar and horizontal bar series, line, point and area
-// series, and the unit's start-up (entering its series types in the
-// registry) and shut-down.
+// The series unit: bar and horizontal bar series; line, point and area
+// series.
 
 #include "engine/Chart.h"
 #include "engine/series/bar/bar_series.h"

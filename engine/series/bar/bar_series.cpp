@@ -11,7 +11,6 @@
 #include "engine/axis/axis.h"
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/hit_test.h"
-#include "engine/series/line/line_series.h"
 #include "engine/series/series_marks.h"
 #include "engine/chart/series_registry.h"
 #include "platform/base/rounding.h"
@@ -1067,26 +1066,6 @@ bool THorizBarSeries::BarContainsPoint(int ValueIndex, const TPoint& P) const {
   }
   if (style == bsEllipse) return PointInsideEllipse(q, a, y0, b, y1);
   return a <= q.X && q.X <= b;
-}
-
-// ---------------------------------------------------------------- the unit
-
-namespace {
-// Read through references by the registry; fixed after start-up.
-const std::string kBarDescription = "Bar";
-const std::string kHorizBarDescription = "Horizontal Bar";
-const std::string kStandardPage = "Standard";
-}  // namespace
-
-void InitSeriesUnit() {
-  RegisterSeries(SeriesClassOf<TBarSeries>(), &kBarDescription, &kStandardPage, 1);
-  RegisterSeries(SeriesClassOf<THorizBarSeries>(), &kHorizBarDescription, &kStandardPage, 1);
-  RegisterLineSeriesTypes();
-}
-
-void DoneSeriesUnit() {
-  UnregisterLineSeriesTypes();
-  UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()});
 }
 
 }  // namespace plotvane

@@ -1,13 +1,11 @@
 #include "engine/series/line/line_series.h"
 
 #include <algorithm>
-#include <string>
 
 #include "canvas/DezConst.h"
 #include "canvas/chart_pen.h"
 #include "engine/axis/axis.h"
 #include "engine/axis_panel/axis_panel.h"
-#include "engine/chart/series_registry.h"
 #include "engine/series/series_marks.h"
 
 namespace plotvane {
@@ -239,27 +237,6 @@ void TAreaSeries::PaintLegendShape(int ValueIndex, const TRect& Rect) {
     canvas.ApplyBrushColor(AreaChartBrush(), fore, back);
   }
   TCustomSeries::PaintLegendShape(ValueIndex, Rect);
-}
-
-// ---------------------------------------------------------------- registry
-
-namespace {
-// Read through references by the registry; fixed after start-up.
-const std::string kLineDescription = "Line";
-const std::string kPointDescription = "Point";
-const std::string kAreaDescription = "Area";
-const std::string kStandardPage = "Standard";
-}  // namespace
-
-void RegisterLineSeriesTypes() {
-  RegisterSeries(SeriesClassOf<TLineSeries>(), &kLineDescription, &kStandardPage, 1);
-  RegisterSeries(SeriesClassOf<TAreaSeries>(), &kAreaDescription, &kStandardPage, 1);
-  RegisterSeries(SeriesClassOf<TPointSeries>(), &kPointDescription, &kStandardPage, 1);
-}
-
-void UnregisterLineSeriesTypes() {
-  UnregisterSeriesClasses(
-      {SeriesClassOf<TLineSeries>(), SeriesClassOf<TAreaSeries>(), SeriesClassOf<TPointSeries>()});
 }
 
 }  // namespace plotvane

@@ -71,9 +71,4 @@ class TAreaSeries : public TCustomSeries {
   double yOrigin_ = 0;
 };
 
-// Enters the line, point and area series types in the series-type
-// registry, and takes them out again.
-void RegisterLineSeriesTypes();
-void UnregisterLineSeriesTypes();
-
 }  // namespace plotvane
