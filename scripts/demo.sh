@@ -17,8 +17,8 @@ if [ -x "$build/demos/image/pv-image-demo" ]; then
   "$build/demos/image/pv-image-demo" "$out"
   ran=$((ran + 1))
 fi
-# Charts through the component: a bar chart with its legend and charts
-# over GIF and PNG background pictures.
+# Charts through the component: a bar chart with its legend, charts over
+# GIF and PNG background pictures, a line chart and an area chart.
 if [ -x "$build/demos/gallery/pv-gallery-demo" ]; then
   "$build/demos/gallery/pv-gallery-demo" "$out"
   ran=$((ran + 1))
