@@ -319,6 +319,7 @@ TSeriesPointerStyle TCustomSeries::PointerStyleOf(int ValueIndex) {
 void TCustomSeries::DrawPointerAt(int X, int Y, int ValueIndex, TColor Colour) {
   TCustomAxisPanel* chart = ParentChart();
   if (!chart) return;
+  FlushLineRun();
   pointer_->ApplyToCanvas(chart->Canvas(), Colour);
   pointer_->DrawStyleAt(X, Y, PointerStyleOf(ValueIndex), Colour);
 }

@@ -168,6 +168,12 @@ class TCustomSeries : public TCustomLineSeries {
   void ResetDrawingState();
   void DrawAllPoints();
   void DrawSegment(int ValueIndex, int X, int Y, TColor Colour, bool IsLast, bool WithPointers);
+  // Solid 2D lines of one colour that join end to start are drawn as one
+  // polyline: one stroke instead of one per point. Anything else the series
+  // draws flushes the run first, so the order of what shows is kept.
+  bool JoinsLineRuns(const TCanvas3D& Canvas) const;
+  void FlushLineRun();
+  void DrawSegmentPointers(int ValueIndex, int X, int Y, TColor Colour, bool IsLast, bool WithPointers);
   void FillAreaSegment(int X, int Y, TColor AreaColour, bool IsLast);
   // The value plotted at Index: stacked, or in percent of the stack.
   double PlottedValue(int Index) const;
@@ -209,6 +215,8 @@ class TCustomSeries : public TCustomLineSeries {
   TColor prevColor_ = clNone;
   double darkSlope_ = 0;
 
+  std::vector<TPoint> lineRun_;
+  TColor lineRunColor_ = clNone;
   mutable TStackCache stack_;
   bool stackCacheOpen_ = false;
 };

@@ -74,6 +74,7 @@ class TSeriesPassGuard {
 };
 
 void TCustomSeries::ResetDrawingState() {
+  lineRun_.clear();
   prevColor_ = clNone;
   prevIndex_ = -1;
   prevX_ = prevY_ = 0;
@@ -88,6 +89,28 @@ void TCustomSeries::DoBeforeDrawValues() {
 void TCustomSeries::DrawAllPoints() {
   ResetDrawingState();
   TCustomLineSeries::DrawVisibleValues();
+  FlushLineRun();
+}
+
+bool TCustomSeries::JoinsLineRuns(const TCanvas3D& Canvas) const {
+  // A solid line of one pixel, or a wider one with round ends and joins:
+  // segments stroked one by one cover the same shape as their polyline (a
+  // dash pattern would restart at every point, other ends would differ at
+  // the joins).
+  const TChartPen& pen = LinePen();
+  return pen.Visible() && pen.Style() == psSolid && !pen.SmallDots() && pen.Mode() == pmCopy &&
+         (pen.Width() < 2 || pen.EndStyle() == esRound) && !Canvas.GetMonochrome();
+}
+
+void TCustomSeries::FlushLineRun() {
+  if (lineRun_.size() < 2) {
+    lineRun_.clear();
+    return;
+  }
+  TCanvas3D& canvas = ParentChart()->Canvas();
+  PrepareLinePen(canvas, lineRunColor_);
+  canvas.Polyline(lineRun_);
+  lineRun_.clear();
 }
 
 void TCustomSeries::DrawVisibleValues() {
@@ -178,6 +201,7 @@ void TCustomSeries::DrawSegment(int ValueIndex, int X, int Y, TColor C, bool IsL
   const int z0 = StartZ(), z1 = EndZ();
   if (!((X == PX && Y == PY) || C == clNone)) {
     if (chart->View3D() && (drawArea_ || showsLine_)) {
+      FlushLineRun();
       canvas.ApplyPen(LinePen());
       const TColor c = colorEachLine_ || drawArea_ ? AreaColorOf(C) : SeriesColor();
       canvas.Brush().SetColor(c);
@@ -222,6 +246,7 @@ void TCustomSeries::DrawSegment(int ValueIndex, int X, int Y, TColor C, bool IsL
       }
     }
     if (drawArea_) {
+      FlushLineRun();
       const TColor area = AreaColorOf(C);
       canvas.Brush().SetColor(area);
       if (areaLinesPen_->Color() != clDefault && areaLinesPen_->Visible())
@@ -230,7 +255,19 @@ void TCustomSeries::DrawSegment(int ValueIndex, int X, int Y, TColor C, bool IsL
         canvas.ApplyPenColor(*areaLinesPen_, C);
       FillAreaSegment(X, Y, area, IsLast);
     } else if (!chart->View3D() && showsLine_) {
-      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? C : SeriesColor());
+      const TColor colour = ColorEachPoint() && colorEachLine_ ? C : SeriesColor();
+      if (!stairs_ && JoinsLineRuns(canvas)) {
+        if (!lineRun_.empty() && (lineRun_.back() != TPoint{PX, PY} || lineRunColor_ != colour)) FlushLineRun();
+        if (lineRun_.empty()) {
+          lineRun_.push_back(TPoint{PX, PY});
+          lineRunColor_ = colour;
+        }
+        lineRun_.push_back(TPoint{X, Y});
+        DrawSegmentPointers(ValueIndex, X, Y, C, IsLast, WithPointers);
+        return;
+      }
+      FlushLineRun();
+      PrepareLinePen(canvas, colour);
       if (stairs_) {
         if (invertedStairs_) canvas.VerticalLine(PX, PY, Y);
         else canvas.HorizontalLine(PX, X, PY);
@@ -240,9 +277,13 @@ void TCustomSeries::DrawSegment(int ValueIndex, int X, int Y, TColor C, bool IsL
       }
     }
   }
+  DrawSegmentPointers(ValueIndex, X, Y, C, IsLast, WithPointers);
+}
+
+void TCustomSeries::DrawSegmentPointers(int ValueIndex, int X, int Y, TColor C, bool IsLast, bool WithPointers) {
   if (WithPointers && pointer_->Visible()) {
     // Each pointer comes after both segments that meet at it.
-    if (prevColor_ != clNone) DrawPointerAt(PX, PY, prevIndex_, prevColor_);
+    if (prevColor_ != clNone) DrawPointerAt(prevX_, prevY_, prevIndex_, prevColor_);
     if (IsLast && C != clNone) DrawPointerAt(X, Y, ValueIndex, C);
   }
 }

@@ -66,10 +66,30 @@ std::string Describe(const std::vector<TRecordedCall>& Calls) {
   std::string s;
   for (const TRecordedCall& c : Calls) {
     s += c.Name + "(";
-    for (std::size_t i = 0; i < c.Args.size(); ++i) s += (i ? "," : "") + std::to_string(c.Arg(i));
+    if (c.Name != "Polyline")
+      for (std::size_t i = 0; i < c.Args.size(); ++i) s += (i ? "," : "") + std::to_string(c.Arg(i));
+    else
+      for (std::size_t i = 0; i < c.Points.size(); ++i)
+        s += (i ? "," : "") + std::to_string(c.Points[i].X) + " " + std::to_string(c.Points[i].Y);
     s += ") ";
   }
   return s;
+}
+
+// The line segments drawn, whether one by one or joined in a polyline, with
+// the pen of each.
+struct TSegment {
+  TPoint From, To;
+  TPenState Pen;
+};
+std::vector<TSegment> Segments(const std::vector<TRecordedCall>& Calls) {
+  std::vector<TSegment> out;
+  for (const TRecordedCall& c : Calls) {
+    if (c.Name == "DrawLine") out.push_back({{c.Arg(0), c.Arg(1)}, {c.Arg(2), c.Arg(3)}, c.Pen});
+    if (c.Name == "Polyline")
+      for (std::size_t i = 1; i < c.Points.size(); ++i) out.push_back({c.Points[i - 1], c.Points[i], c.Pen});
+  }
+  return out;
 }
 
 class LineSeriesTest : public SeriesTest {
@@ -93,11 +113,12 @@ TEST_F(LineSeriesTest, SegmentsGapsStairsAndPointersInOrder) {
     const char* name;
     bool stairs, inverted;
     std::string expected;
+    int penWidth = 2;
   };
   // Points 2, 4, null, 6, 8 at X 0..4: pixels (100,210) (200,170), the
   // gap, (400,130) (500,90). Pointers of size 4 are rectangles.
   const TCase cases[] = {
-      {"lines", false, false,
+      {"flat-ended lines", false, false,
        "DrawLine(100,210,200,170) Rectangle(96,206,105,215) Rectangle(196,166,205,175) "
        "DrawLine(400,130,500,90) Rectangle(396,126,405,135) Rectangle(496,86,505,95) "},
       {"stairs", true, false,
@@ -106,6 +127,13 @@ TEST_F(LineSeriesTest, SegmentsGapsStairsAndPointersInOrder) {
       {"inverted stairs", true, true,
        "VerticalLine(100,210,170) LineTo(200,170) Rectangle(96,206,105,215) Rectangle(196,166,205,175) "
        "VerticalLine(400,130,90) LineTo(500,90) Rectangle(396,126,405,135) Rectangle(496,86,505,95) "},
+      // A thin solid pen joins segments into polylines; the pointers still
+      // come after both segments that meet at them, so here each run is one
+      // segment.
+      {"thin lines", false, false,
+       "Polyline(100 210,200 170) Rectangle(96,206,105,215) Rectangle(196,166,205,175) "
+       "Polyline(400 130,500 90) Rectangle(396,126,405,135) Rectangle(496,86,505,95) ",
+       1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,9 +142,37 @@ TEST_F(LineSeriesTest, SegmentsGapsStairsAndPointersInOrder) {
     s->Pointer().SetVisible(true);
     s->SetStairs(c.stairs);
     s->SetInvertedStairs(c.inverted);
+    s->LinePen().SetWidth(c.penWidth);
+    s->LinePen().SetEndStyle(esFlat);
     chart.Ranges();
-    EXPECT_EQ(Describe(chart.Draw({"DrawLine", "HorizontalLine", "VerticalLine", "LineTo", "Rectangle"})), c.expected);
+    EXPECT_EQ(Describe(chart.Draw({"DrawLine", "Polyline", "HorizontalLine", "VerticalLine", "LineTo", "Rectangle"})),
+              c.expected);
   }
+}
+
+TEST_F(LineSeriesTest, ThinLinesJoinIntoRunsBrokenByGapsAndColours) {
+  TLineChart chart;
+  TLineSeries* s = Add(chart, {2, 4, 6, kNull, 6, 8, 5});
+  chart.Ranges(0, 6);
+  // 400 pixels over 6 units: X = 100 + i * 400 / 6.
+  EXPECT_EQ(Describe(chart.Draw({"DrawLine", "Polyline"})),
+            "Polyline(100 210,167 170,233 130) Polyline(367 130,433 90,500 150) ");
+  // Each point in its own colour: a run per colour.
+  s->SetColorEachPoint(true);
+  const auto calls = chart.Draw({"DrawLine", "Polyline"});
+  EXPECT_EQ(calls.size(), 4u) << Describe(calls);
+  // A dotted pen, and a wide one with flat ends, draw segment by segment;
+  // a wide one with round ends joins.
+  s->SetColorEachPoint(false);
+  s->LinePen().SetStyle(psDot);
+  EXPECT_EQ(chart.Draw({"Polyline"}).size(), 0u);
+  EXPECT_EQ(chart.Draw({"DrawLine"}).size(), 4u);
+  s->LinePen().SetStyle(psSolid);
+  s->LinePen().SetWidth(5);
+  s->LinePen().SetEndStyle(esFlat);
+  EXPECT_EQ(chart.Draw({"DrawLine"}).size(), 4u);
+  s->LinePen().SetEndStyle(esRound);
+  EXPECT_EQ(chart.Draw({"Polyline"}).size(), 2u);
 }
 
 TEST_F(LineSeriesTest, PointerStyleEventGetsThePointDrawnBeforeInBothDirections) {
@@ -188,12 +244,10 @@ TEST_F(LineSeriesTest, EntrySegmentFromTheEdge) {
     ASSERT_EQ(s->FirstVisibleIndex(), 3);
     chart.Recording().Clear();
     s->DrawVisibleValues();
-    const auto lines = chart.Recording().CallsNamed("DrawLine");
+    const auto lines = Segments(chart.Recording().Calls());
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].Arg(0), 100);
-    EXPECT_EQ(lines[0].Arg(1), chart.LeftAxis()->ValueToPixel(c.expectedValue)) << Describe(lines);
-    EXPECT_EQ(lines[0].Arg(2), s->XScreenPos(3));
-    EXPECT_EQ(lines[0].Arg(3), s->YScreenPos(3));
+    EXPECT_EQ(lines[0].From, (TPoint{100, chart.LeftAxis()->ValueToPixel(c.expectedValue)}));
+    EXPECT_EQ(lines[0].To, (TPoint{s->XScreenPos(3), s->YScreenPos(3)}));
   }
 }
 
@@ -337,6 +391,10 @@ class TFailingCanvas : public TRecordingCanvas {
     if (--linesLeft < 0) throw std::runtime_error("canvas failed");
     TRecordingCanvas::DrawLine(X0, Y0, X1, Y1);
   }
+  void Polyline(std::span<const TPoint> Points) override {
+    if (--linesLeft < 0) throw std::runtime_error("canvas failed");
+    TRecordingCanvas::Polyline(Points);
+  }
 };
 
 TEST_F(LineSeriesTest, ShadowAndOutlinePassesLeaveEverythingAsItWas) {
@@ -365,11 +423,12 @@ TEST_F(LineSeriesTest, ShadowAndOutlinePassesLeaveEverythingAsItWas) {
       EXPECT_THROW(s->DrawVisibleValues(), std::runtime_error);
     } else {
       s->DrawVisibleValues();
-      const auto lines = failing->CallsNamed("DrawLine");
+      const auto lines = Segments(failing->Calls());
       ASSERT_EQ(lines.size(), 6u);
       // Shadow: shifted, in the shadow colour; outline: 2 x 1 + 2 + 1 wide
       // in its colour; then the line itself.
-      EXPECT_EQ(lines[0].Args, (std::vector<double>{103, 212, 203, 172}));
+      EXPECT_EQ(lines[0].From, (TPoint{103, 212}));
+      EXPECT_EQ(lines[0].To, (TPoint{203, 172}));
       EXPECT_EQ(lines[0].Pen.Color, 0x808080u);
       EXPECT_EQ(lines[2].Pen.Color, 0x00FF00u);
       EXPECT_EQ(lines[2].Pen.Width, 5);
