@@ -11,6 +11,7 @@
 #include "engine/axis/axis.h"
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/hit_test.h"
+#include "engine/series/pie/pie_series.h"
 #include "engine/series/series_marks.h"
 #include "engine/chart/series_registry.h"
 #include "platform/base/rounding.h"
@@ -1080,8 +1081,12 @@ const std::string kStandardPage = "Standard";
 void InitSeriesUnit() {
   RegisterSeries(SeriesClassOf<TBarSeries>(), &kBarDescription, &kStandardPage, 1);
   RegisterSeries(SeriesClassOf<THorizBarSeries>(), &kHorizBarDescription, &kStandardPage, 1);
+  RegisterPieSeries();
 }
 
-void DoneSeriesUnit() { UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()}); }
+void DoneSeriesUnit() {
+  UnregisterPieSeries();
+  UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()});
+}
 
 }  // namespace plotvane
