@@ -11,7 +11,6 @@
 #include "engine/axis/axis.h"
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/hit_test.h"
-#include "engine/series/pie/pie_series.h"
 #include "engine/series/series_marks.h"
 #include "engine/chart/series_registry.h"
 #include "platform/base/rounding.h"
@@ -1081,12 +1080,8 @@ const std::string kStandardPage = "Standard";
 void InitSeriesUnit() {
   RegisterSeries(SeriesClassOf<TBarSeries>(), &kBarDescription, &kStandardPage, 1);
   RegisterSeries(SeriesClassOf<THorizBarSeries>(), &kHorizBarDescription, &kStandardPage, 1);
-  RegisterPieSeries();
 }
 
-void DoneSeriesUnit() {
-  UnregisterPieSeries();
-  UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()});
-}
+void DoneSeriesUnit() { UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()}); }
 
 }  // namespace plotvane

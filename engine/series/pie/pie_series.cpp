@@ -9,7 +9,6 @@
 #include "canvas/colors.h"
 #include "engine/axis/axis.h"
 #include "engine/axis_panel/axis_panel.h"
-#include "engine/chart/series_registry.h"
 #include "engine/legend/chart_legend.h"
 #include "engine/panel/hit_test.h"
 #include "engine/panel/index_sort.h"
@@ -760,17 +759,5 @@ void TPieSeries::AddRandomValues(int Count, bool OnlyMain) {
   for (int i = 0; i < Count; ++i)
     Add(1 + random_.Next(1000), DezMsg(labels[static_cast<std::size_t>(i % 8)]), clDefault);
 }
-
-// ---------------------------------------------------------------- the unit
-
-namespace {
-// Read through references by the registry; fixed after start-up.
-const std::string kPieDescription = "Pie";
-const std::string kPieGalleryPage = "Standard";
-}  // namespace
-
-void RegisterPieSeries() { RegisterSeries(SeriesClassOf<TPieSeries>(), &kPieDescription, &kPieGalleryPage, 1); }
-
-void UnregisterPieSeries() { UnregisterSeriesClasses({SeriesClassOf<TPieSeries>()}); }
 
 }  // namespace plotvane

@@ -250,8 +250,4 @@ class TPieSeries : public TCircledSeries {
   RandomGenerator random_;
 };
 
-// Enters the pie series type in the series-type registry, and removes it.
-void RegisterPieSeries();
-void UnregisterPieSeries();
-
 }  // namespace plotvane
