@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engine/series/bar/bar_series.h"
+#include "engine/series/pie/pie_series.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_pointer.h"
 #include "platform/base/exception.h"
@@ -42,6 +43,9 @@ void ApplyMultipleStyle(TCustomBarSeries& bar, std::uint8_t code) {
   static constexpr TMultiBar kStacking[4] = {mbNone, mbSide, mbStacked, mbStacked100};
   bar.SetMultiBar(kStacking[(code >= 1 && code <= 4 ? code : 1) - 1]);
 }
+
+// Pie (kind 4).
+TChartPen& BorderPen(TPieSeries& pie) { return pie.PiePen(); }
 
 // Every kind with a pointer.
 template <typename Series>
