@@ -386,6 +386,23 @@ TEST_F(PieSeriesTest, PerSliceSettingsAreGuarded) {
   EXPECT_EQ(pie->SliceDepth().Count(), 0);
 }
 
+TEST_F(PieSeriesTest, HugeExplodeAndDepthSaturate) {
+  chart.SetView3D(true);
+  TPieSeries* pie = AddPie({1, 2, 3}, true);
+  pie->SliceExplode().SetValue(1, std::numeric_limits<int>::max());
+  pie->SliceExplode().SetValue(2, std::numeric_limits<int>::min());
+  pie->SliceDepth().SetValue(0, std::numeric_limits<int>::max());
+  pie->Marks().Callout().SetLength(std::numeric_limits<int>::max());
+  pie->Marks().Callout().SetDistance(std::numeric_limits<int>::max());
+  chart.DrawPies();
+  for (TChartSeries* s : chart.SeriesList()) s->DrawAllMarks();
+  EXPECT_EQ(chart.Rec().Count("Pie3D"), 3);
+  int rx = 0, ry = 0;
+  pie->ExplodedRadii(1, rx, ry);
+  EXPECT_EQ(rx, std::numeric_limits<int>::max());
+  EXPECT_GE(pie->SliceEndDepth(0), pie->StartZ());
+}
+
 TEST_F(PieSeriesTest, HitTestLooksOnlyAtDrawnSlices) {
   TPieSeries* pie = AddPie({1, 1, 2});
   EXPECT_EQ(pie->PointIndexAt(400, 100), -1);
