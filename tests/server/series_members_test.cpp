@@ -14,6 +14,7 @@
 
 #include "engine/series/bar/bar_series.h"
 #include "engine/series/line/line_series.h"
+#include "engine/series/pie/pie_series.h"
 #include "engine/chart/custom_chart.h"
 #include "engine/series/labels_list.h"
 #include "engine/series/series_data.h"
@@ -59,7 +60,7 @@ TEST_F(SeriesMembers, AddSeriesMakesTheKindsClassOrNamesTheKindItLacks) {
       {-3, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
       {2, 2, [](const TChartSeries* s) { return dynamic_cast<const THorizBarSeries*>(s) != nullptr; }, nullptr},
       {3, 3, [](const TChartSeries* s) { return dynamic_cast<const TLineSeries*>(s) != nullptr; }, nullptr},
-      {4, 4, nullptr, "Series kind 4 (pie) is not available yet"},
+      {4, 4, [](const TChartSeries* s) { return dynamic_cast<const TPieSeries*>(s) != nullptr; }, nullptr},
       {5, 5, [](const TChartSeries* s) { return dynamic_cast<const TPointSeries*>(s) != nullptr; }, nullptr},
       {6, 6, [](const TChartSeries* s) { return dynamic_cast<const TAreaSeries*>(s) != nullptr; }, nullptr},
       {7, 7, nullptr, "Series kind 7 (radar) is not available yet"},
