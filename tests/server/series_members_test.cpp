@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/series/bar/bar_series.h"
+#include "engine/series/line/line_series.h"
 #include "engine/chart/custom_chart.h"
 #include "engine/series/labels_list.h"
 #include "engine/series/series_data.h"
@@ -57,10 +58,10 @@ TEST_F(SeriesMembers, AddSeriesMakesTheKindsClassOrNamesTheKindItLacks) {
       {8, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
       {-3, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
       {2, 2, [](const TChartSeries* s) { return dynamic_cast<const THorizBarSeries*>(s) != nullptr; }, nullptr},
-      {3, 3, nullptr, "Series kind 3 (line) is not available yet"},
+      {3, 3, [](const TChartSeries* s) { return dynamic_cast<const TLineSeries*>(s) != nullptr; }, nullptr},
       {4, 4, nullptr, "Series kind 4 (pie) is not available yet"},
-      {5, 5, nullptr, "Series kind 5 (point) is not available yet"},
-      {6, 6, nullptr, "Series kind 6 (area) is not available yet"},
+      {5, 5, [](const TChartSeries* s) { return dynamic_cast<const TPointSeries*>(s) != nullptr; }, nullptr},
+      {6, 6, [](const TChartSeries* s) { return dynamic_cast<const TAreaSeries*>(s) != nullptr; }, nullptr},
       {7, 7, nullptr, "Series kind 7 (radar) is not available yet"},
   };
   TChart& chart = Impl().RequireChart();
