@@ -340,12 +340,20 @@ void TCustomPolarSeries::DrawPolarCircle(int RX, int RY, int Z) {
     return;
   }
   const double step = AngleIncrement() * kDegToRad;
-  const bool fill = canvas.Brush().Style() != bsClear;
+  if (canvas.Brush().Style() == bsClear) {
+    // An unfilled web is one line through its corners: a web of many
+    // spokes is drawn once per circle, not once per segment.
+    std::vector<TPoint>& web = webPoints_;
+    web.resize(static_cast<std::size_t>(spokeCount_) + 1);
+    for (int k = 0; k <= spokeCount_; ++k) web[static_cast<std::size_t>(k)] = PointAtAngle(k * step, RX, RY);
+    canvas.Polyline3D(web, Z);
+    return;
+  }
   TPoint p = PointAtAngle(0, RX, RY);
   canvas.MoveTo3D(p.X, p.Y, Z);
   for (int k = 0; k <= spokeCount_; ++k) {
     const TPoint q = PointAtAngle(k * step, RX, RY);
-    if (fill) FillCentreTriangle(p, q, Z);
+    FillCentreTriangle(p, q, Z);
     canvas.LineTo3D(q.X, q.Y, Z);
     p = q;
   }
@@ -425,6 +433,9 @@ void TCustomPolarSeries::DrawAngleGrid() {
   if (spokeCount_ <= 0 && 360 / step >= kMaxGridLines) return;
   TCanvas3D& canvas = ParentChart()->Canvas();
   ApplyGridPen(canvas, *axis);
+  // Spokes closer than a pixel at the rim would draw one line many times
+  // over (a radar of many points).
+  TPoint last{CentreX(), CentreY()};
   for (int n = 0;; ++n) {
     const double angle = n * step;
     if (!(angle < 360 - 1e-12)) break;
@@ -434,7 +445,9 @@ void TCustomPolarSeries::DrawAngleGrid() {
     }
     if (axis->Grid().Visible()) {
       const TPoint p = PointAtAngle(angle * kDegToRad, RadiusX(), RadiusY());
+      if (n > 0 && p.X == last.X && p.Y == last.Y) continue;
       canvas.Line3D(CentreX(), CentreY(), p.X, p.Y, EndZ());
+      last = p;
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/chart_pen.h"
 #include "canvas/dez_font.h"
@@ -155,6 +156,8 @@ class TCustomPolarSeries : public TCircledSeries {
   int lastPointX_ = 0;
   int lastPointY_ = 0;
   RandomGenerator random_;
+  // The corners of a web, kept from circle to circle.
+  std::vector<TPoint> webPoints_;
 };
 
 class TPolarSeries : public TCustomPolarSeries {
