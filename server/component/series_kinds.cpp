@@ -6,6 +6,7 @@
 #include "engine/series/bar/bar_series.h"
 #include "engine/series/line/line_series.h"
 #include "engine/series/pie/pie_series.h"
+#include "engine/series/polar/polar_series.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_pointer.h"
 #include "platform/base/exception.h"
@@ -57,6 +58,9 @@ void ApplyMultipleStyle(TAreaSeries& area, std::uint8_t code) {
 }
 // Pie (kind 4).
 TChartPen& BorderPen(TPieSeries& pie) { return pie.PiePen(); }
+
+// Radar (kind 7): the border is its pointer's outline.
+TChartPen& BorderPen(TRadarSeries& radar) { return radar.Pointer().Pen(); }
 
 // Every kind with a pointer.
 template <typename Series>

@@ -54,7 +54,7 @@ inline constexpr TKindMembers kLineWidth = 1 << 5;
   X(4, "pie",            FPieSeries,      TPieSeries,      kSetBorderStyle) \
   X(5, "point",          FPointSeries,    TPointSeries,    kSetBorderStyle | kSetPointStyle) \
   X(6, "area",           FAreaSeries,     TAreaSeries,     kSetBorderStyle | kSetPointStyle | kViewStairs | kSetMultipleStyle) \
-  X(7, "radar",          FRadarSeries,    NotBuilt,        kSetBorderStyle | kSetPointStyle)
+  X(7, "radar",          FRadarSeries,    TRadarSeries,        kSetBorderStyle | kSetPointStyle)
 // clang-format on
 
 namespace plotvane {
