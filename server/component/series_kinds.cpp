@@ -56,6 +56,7 @@ void ApplyMultipleStyle(TAreaSeries& area, std::uint8_t code) {
   static constexpr TMultiArea kStacking[4] = {maNone, maNone, maStacked, maStacked100};
   area.SetMultiArea(kStacking[(code >= 1 && code <= 4 ? code : 1) - 1]);
 }
+
 // Pie (kind 4).
 TChartPen& BorderPen(TPieSeries& pie) { return pie.PiePen(); }
 
