@@ -101,6 +101,7 @@ std::vector<THtmlAttribute> ReadHtmlAttributes(std::string_view Text) {
       } else {
         // The next name is the last word before the next "=".
         std::size_t blank = next;
+        while (blank > v && IsBlankByte(t[blank - 1])) --blank;
         while (blank > v && !IsBlankByte(t[blank - 1])) --blank;
         if (blank == v) {
           pos = v;  // no blank: the value is empty and the word is the next name
