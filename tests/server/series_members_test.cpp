@@ -19,6 +19,7 @@
 #include "engine/series/series_marks.h"
 #include "platform/com/bstr.h"
 #include "server/component/argument_conversions.h"
+#include "server/component/series_kinds.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {
@@ -94,6 +95,30 @@ TEST_F(SeriesMembers, AddSeriesMakesTheKindsClassOrNamesTheKindItLacks) {
   ASSERT_EQ(object_->AddValue(5, BStr("x").Get(), BStr("0000FF").Get()), S_OK);
   EXPECT_EQ(latest->Count(), 0);
   EXPECT_EQ(Impl().SeriesSlot(1)->Count(), 1);
+}
+
+// Which kind-specific members act on which kinds, as the series kinds'
+// list says; a number that is no kind has none.
+TEST(SeriesKinds, EachKindSpecificMemberActsOnItsKindsOnly) {
+  struct Case {
+    TKindMembers member;
+    const char* name;
+    std::set<int> kinds;
+  } const cases[] = {
+      {kSetBorderStyle, "SetBorderStyle", {1, 2, 3, 4, 5, 6, 7}},
+      {kSetBarStyle, "SetBarStyle", {1, 2}},
+      {kSetPointStyle, "SetPointStyle", {3, 5, 6, 7}},
+      {kViewStairs, "ViewStairs", {3, 6}},
+      {kSetMultipleStyle, "SetMultipleStyle", {1, 2, 6}},
+      {kLineWidth, "LineWidth", {3}},
+  };
+  for (const Case& c : cases)
+    for (int kind = 0; kind <= 9; ++kind)
+      EXPECT_EQ(SeriesKindHas(static_cast<std::uint8_t>(kind), c.member), c.kinds.count(kind) == 1)
+          << c.name << " on kind " << kind;
+  EXPECT_STREQ(FindSeriesKind(2)->Name, "horizontal bar");
+  EXPECT_EQ(FindSeriesKind(0), nullptr);
+  EXPECT_EQ(FindSeriesKind(8), nullptr);
 }
 
 TEST_F(SeriesMembers, SeriesColourEachGivesSeriesAndItsValuesOneRandomColour) {

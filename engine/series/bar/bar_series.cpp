@@ -1068,20 +1068,4 @@ bool THorizBarSeries::BarContainsPoint(int ValueIndex, const TPoint& P) const {
   return a <= q.X && q.X <= b;
 }
 
-// ---------------------------------------------------------------- the unit
-
-namespace {
-// Read through references by the registry; fixed after start-up.
-const std::string kBarDescription = "Bar";
-const std::string kHorizBarDescription = "Horizontal Bar";
-const std::string kStandardPage = "Standard";
-}  // namespace
-
-void InitSeriesUnit() {
-  RegisterSeries(SeriesClassOf<TBarSeries>(), &kBarDescription, &kStandardPage, 1);
-  RegisterSeries(SeriesClassOf<THorizBarSeries>(), &kHorizBarDescription, &kStandardPage, 1);
-}
-
-void DoneSeriesUnit() { UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()}); }
-
 }  // namespace plotvane

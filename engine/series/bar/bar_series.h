@@ -270,10 +270,4 @@ class THorizBarSeries : public TCustomBarSeries {
   TRect ComputeBarRect(int ValueIndex) const;
 };
 
-// The series unit's start-up: enters the bar and horizontal bar series
-// types in the series-type registry (the chart unit must have started).
-void InitSeriesUnit();
-// Its shut-down: removes them again.
-void DoneSeriesUnit();
-
 }  // namespace plotvane
