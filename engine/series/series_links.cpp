@@ -109,8 +109,10 @@ void TChartSeries::RemoveDataSource(TComponent* Component) {
 }
 
 void TChartSeries::DataSourceDeleted(TComponent* Component) {
-  // Another entry of the same source keeps the link.
-  const bool listed = dataSources_->IndexOf(Component) >= 0;
+  // Another entry of the same source keeps the link. While the list is
+  // cleared no entry stays, and no search is made (clearing stays linear).
+  const bool listed = !clearingSources_ && dataSources_->IndexOf(Component) >= 0;
+  // While clearing, the sources were unlinked at once already.
   if (auto* series = dynamic_cast<TChartSeries*>(Component); series && !clearingSources_ && !listed)
     series->UnlinkSeries(*this);
   if (TCustomAxisPanel* chart = ParentChart()) chart->DataSourceRemoved(this, Component);
