@@ -397,6 +397,8 @@ class TChartSeries : public TCustomChartSeries {
   // The series leaves the LinkedSeries of every series among its sources.
   void UnlinkFromSources();
   // The series that take this one as a source, in the order they linked.
+  // While they are told of a change, one that leaves is a null slot until the
+  // telling ends.
   const std::vector<TChartSeries*>& LinkedSeries() const { return linkedSeries_; }
   // Refills the series from a source series: emptied, then the source's
   // points (or, with a function, the function's results over them). A series
