@@ -134,6 +134,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* Owner) : TCustomDezPanelExtended(
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
+  // Series that leave now see a chart being destroyed.
+  SetState(csDestroying, true);
   FreeAllSeries();
   // Owned series that left for another chart still belong to this one.
   while (!ownedSeries_.empty()) {
