@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -334,8 +335,34 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap, int format) {
   }
 }
 
-// The floor: cairo on a bitmap kept by the thread, the same encoder, the
-// same whole-or-nothing file write or the same response write.
+// The component's own picture of the chart, read back from its BMP file:
+// the floor encodes the very pixels the road encodes, since what PNG and
+// GIF cost depends on the picture.
+bool ComponentPicture(const TClientChart& c, int thread, TBitmap* picture) {
+  com::InterfacePtr<com::IDispatch> object;
+  if (FAILED(com::CreateObjectByProgId("Plotvane.PlotvaneObject", com::IID_IDispatch, object.PutVoid())))
+    return false;
+  TLateBound o(object.Get());
+  const std::string path = FilePath(kTmpfs, kBmp, 2000 + thread);
+  std::size_t bytes = 0;
+  if (!ClientChart(o, c, kBmp, kTmpfs, path, &bytes)) return false;
+  std::vector<std::uint8_t> file(bytes);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  const bool read = f && std::fread(file.data(), 1, file.size(), f) == file.size();
+  if (f) std::fclose(f);
+  std::remove(path.c_str());
+  if (!read) return false;
+  try {
+    picture->LoadFromBytes(file.data(), file.size());
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+// The floor: cairo drawing the same elements on a bitmap kept by the
+// thread, the same encoder on the component's picture, the same
+// whole-or-nothing file write or the same response write.
 void BM_ClientFloor(benchmark::State& state) {
   if (!Setup().ok) {
     state.SkipWithError("the library could not be registered");
@@ -343,10 +370,16 @@ void BM_ClientFloor(benchmark::State& state) {
   }
   const int format = static_cast<int>(state.range(0)), road = static_cast<int>(state.range(1));
   const TClientChart& c = kSizes[state.range(2)];
-  const std::string path = FilePath(road, format, 1000 + nextThread++);
-  TBitmap bitmap(c.width, c.height);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(bitmap.Bits(), CAIRO_FORMAT_RGB24, c.width,
-                                                                 c.height, static_cast<int>(bitmap.Stride()));
+  const int thread = nextThread++;
+  const std::string path = FilePath(road, format, 1000 + thread);
+  TBitmap picture;
+  if (!ComponentPicture(c, thread, &picture)) {
+    state.SkipWithError("no picture from the component");
+    return;
+  }
+  TBitmap canvas(c.width, c.height);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(canvas.Bits(), CAIRO_FORMAT_RGB24, c.width,
+                                                                 c.height, static_cast<int>(canvas.Stride()));
   static const char* kTypes[] = {"image/jpeg", "image/png", "image/gif", "image/bmp"};
   Measure(state, [&](std::size_t* bytes) {
     cairo_t* cr = cairo_create(surface);
@@ -354,7 +387,7 @@ void BM_ClientFloor(benchmark::State& state) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     try {
-      const std::vector<std::uint8_t> out = Encode(bitmap, format);
+      const std::vector<std::uint8_t> out = Encode(picture, format);
       *bytes = out.size();
       if (road == kPage) {
         const auto page = asp::RecordingScriptingContext::Create();
