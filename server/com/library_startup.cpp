@@ -7,6 +7,7 @@
 #include "canvas/DezConst.h"
 #include "engine/Chart.h"
 #include "engine/DezEngine.h"
+#include "engine/DezPolar.h"
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
 #include "server/DezVMLCanvas.h"
@@ -33,6 +34,7 @@ constexpr UnitStep kUnitSteps[] = {
     {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
     {"TIFF and PCX pictures", RegisterTiffAndPcxFormats, UnregisterTiffAndPcxFormats},
     {"chart unit", InitChartUnit, DoneChartUnit},
+    {"polar unit", DezPolarInitialize, DezPolarFinalize},
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
     {"component unit", ComponentUnitInitialize, ComponentUnitFinalize},
 };
