@@ -30,8 +30,9 @@ window() {
   ran=$((ran + 1))
 }
 window "$build/demos/image/pv-image-demo" image-demo image-demo-window.jpg
+window "$build/demos/sample/pv-sample-demo" sample-demo sample-demo-window.bmp
 # Charts through the component: a bar chart with its legend, charts over
-# GIF and PNG background pictures, a line chart and an area chart.
+# GIF and PNG background pictures, line, area, pie and radar charts.
 if [ -x "$build/demos/gallery/pv-gallery-demo" ]; then
   "$build/demos/gallery/pv-gallery-demo" "$out"
   ran=$((ran + 1))

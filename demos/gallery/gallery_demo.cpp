@@ -11,6 +11,8 @@
 //   pie-chart.png         a flat pie (AddSeries kind 4) with label marks and
 //                         its legend
 //   pie-chart-3d.png      the same pie in 3D, slices outlined in white
+//   radar-chart.png       two radar series (AddSeries kind 7) with point
+//                         markers and labelled spokes
 //
 // Usage: pv-gallery-demo <output folder>
 
@@ -188,6 +190,29 @@ bool PieChart(const std::filesystem::path& path, bool view3D) {
 
 }  // namespace
 
+// Two products rated on five qualities as radar series: one spoke per
+// quality, labelled with the point labels, with markers at the points.
+bool RadarChart(const std::filesystem::path& path) {
+  auto o = NewChart(400, 300);
+  Check("Title", o->put_Title(S("Product ratings").Get()));
+  Check("View3D", o->put_View3D(VARIANT_FALSE));
+  // The radius axis from 0, so that a rating of 0 is the centre.
+  Check("SetVNum", o->SetVNum(0, 10));
+  const char* qualities[] = {"Price", "Speed", "Comfort", "Range", "Looks"};
+  const double ratings[2][5] = {{7, 5, 8, 6, 9}, {5, 9, 6, 8, 4}};
+  const char* names[2] = {"Model A", "Model B"};
+  const char* colours[2] = {"C05030", "3070C0"};
+  for (int s = 0; s < 2; ++s) {
+    Check("AddSeries", o->AddSeries(7, S(names[s]).Get(), S(colours[s]).Get()));
+    Check("SetPointStyle", o->SetPointStyle(s == 0 ? 1 : 2, 4, 4));
+    for (int q = 0; q < 5; ++q) Check("AddValue", o->AddValue(ratings[s][q], S(qualities[q]).Get(), S(colours[s]).Get()));
+  }
+  Check("ViewLegend", o->put_ViewLegend(VARIANT_TRUE));
+  const bool ok = SavePng(o.Get(), path);
+  Check("Close", o->Close());
+  return ok;
+}
+
 int main(int argc, char** argv) {
   std::filesystem::path out;
   if (const int status = PrepareOutput(argc, argv, &out); status != 0) return status;
@@ -202,6 +227,7 @@ int main(int argc, char** argv) {
     ok &= AreaChart(out);
     ok &= PieChart(out / "pie-chart.png", false);
     ok &= PieChart(out / "pie-chart-3d.png", true);
+    ok &= RadarChart(out / "radar-chart.png");
   } catch (const Failed& failed) {
     std::fprintf(stderr, "%s failed: 0x%08X\n", failed.member, static_cast<unsigned>(failed.hr));
     return 1;

@@ -72,6 +72,7 @@ TCustomBarSeries::~TCustomBarSeries() = default;
 void TCustomBarSeries::SetTickLines(const TChartPen& Value) { tickLines_->Assign(Value); }
 
 void TCustomBarSeries::Assign(const TPersistent& Source) {
+  if (&Source == this) return;  // copied into itself: nothing changes
   if (const auto* s = dynamic_cast<const TCustomBarSeries*>(&Source)) {
     autoMarkPosition_ = s->autoMarkPosition_;
     barWidthPercent_ = s->barWidthPercent_;

@@ -71,6 +71,7 @@ void TCustomSeries::SetStacked(TCustomSeriesStack Value) {
 }
 
 void TCustomSeries::Assign(const TPersistent& Source) {
+  if (&Source == this) return;  // copied into itself: nothing changes
   if (const auto* s = dynamic_cast<const TCustomSeries*>(&Source)) {
     clickableLine_ = s->clickableLine_;
     areaChartBrush_->Assign(*s->areaChartBrush_);

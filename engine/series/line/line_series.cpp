@@ -19,6 +19,7 @@ TLineSeries::TLineSeries(TComponent* Owner) : TCustomSeries(Owner) {
 }
 
 void TLineSeries::Assign(const TPersistent& Source) {
+  if (&Source == this) return;  // copied into itself: nothing changes
   TCustomSeries::Assign(Source);
   if (!dynamic_cast<const TLineSeries*>(&Source)) Pointer().SetVisible(false);
   SetDrawAreaDefault(false);
@@ -68,6 +69,7 @@ void TPointSeries::TakePointSettings() {
 }
 
 void TPointSeries::Assign(const TPersistent& Source) {
+  if (&Source == this) return;  // copied into itself: nothing changes
   TCustomSeries::Assign(Source);
   TakePointSettings();
 }
@@ -130,6 +132,7 @@ TAreaSeries::TAreaSeries(TComponent* Owner) : TCustomSeries(Owner) {
 }
 
 void TAreaSeries::Assign(const TPersistent& Source) {
+  if (&Source == this) return;  // copied into itself: nothing changes
   TCustomSeries::Assign(Source);
   SetDrawAreaDefault(true);
   SetShowsLineDefault(true);

@@ -158,6 +158,7 @@ TPieSeries::~TPieSeries() {
 }
 
 void TPieSeries::Assign(const TPersistent& Source) {
+  if (&Source == this) return;  // copied into itself: nothing changes
   if (const auto* s = dynamic_cast<const TPieSeries*>(&Source)) {
     angleSize_ = s->angleSize_;
     autoMarkPosition_ = s->autoMarkPosition_;
@@ -220,6 +221,12 @@ bool TPieSeries::IsGroupedSlice(int Index) const {
 
 int TPieSeries::AddXY(double X, double Y, const std::string& Label, TColor Colour) {
   const int index = TCircledSeries::AddXY(X, Y, Label, Colour);
+  if (index >= 0 && otherPoint_ >= 0 && index <= otherPoint_) ++otherPoint_;
+  return index;
+}
+
+int TPieSeries::AddValuesFrom(const TChartSeries& Source, int Index) {
+  const int index = TCircledSeries::AddValuesFrom(Source, Index);
   if (index >= 0 && otherPoint_ >= 0 && index <= otherPoint_) ++otherPoint_;
   return index;
 }

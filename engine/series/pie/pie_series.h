@@ -174,6 +174,8 @@ class TPieSeries : public TCircledSeries {
   void DeletePoint(int Index) override;
   void DeletePoints(int Start, int Quantity, bool RemoveGap = false) override;
   int AddXY(double X, double Y, const std::string& Label = {}, TColor Colour = clDefault) override;
+  // A point copied from a source series moves the other slice like AddXY.
+  int AddValuesFrom(const TChartSeries& Source, int Index) override;
   // The axes' current range: a pie never widens an axis.
   double GetMaxX() const override;
   double GetMaxY() const override;

@@ -57,7 +57,8 @@ void TCustomPolarSeries::SetParentChart(TCustomAxisPanel* Value) {
 }
 
 void TCustomPolarSeries::Assign(const TPersistent& Source) {
-  if (const auto* s = dynamic_cast<const TCustomPolarSeries*>(&Source); s && s != this) {
+  if (&Source == this) return;  // copied into itself: nothing changes
+  if (const auto* s = dynamic_cast<const TCustomPolarSeries*>(&Source)) {
     circleLabels_ = s->circleLabels_;
     circleLabelsFont_->Assign(*s->circleLabelsFont_);
     circleLabelsInside_ = s->circleLabelsInside_;

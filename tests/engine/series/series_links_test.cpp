@@ -12,6 +12,9 @@
 #include "engine/axis/axis.h"
 #include "engine/series/bar/bar_series.h"
 #include "engine/series/dez_function.h"
+#include "engine/series/line/line_series.h"
+#include "engine/series/pie/pie_series.h"
+#include "engine/series/polar/polar_series.h"
 #include "engine/series/series_marks.h"
 #include "engine/series/series_source.h"
 #include "tests/engine/series/series_fixture.h"
@@ -669,6 +672,93 @@ TEST_F(SeriesLinksTest, AssignBetweenKindsAndOrientations) {
   EXPECT_EQ(bars.BarWidthPercent(), 40);
   bars.SetParentChart(nullptr);
   horiz.SetParentChart(nullptr);
+}
+
+TEST_F(SeriesLinksTest, EveryKindCopiesItsOwnSettingsThenTheBase) {
+  TBarSeries bars;
+  bars.SetTitle("Bars");
+  bars.Add(3, "x");
+  bars.Add(4);
+
+  TLineSeries line;
+  line.SetStairs(true);
+  line.SetLineHeight(4);
+  line.SetDrawArea(true);
+  line.Pointer().SetVisible(true);
+  line.Add(1);
+  line.Add(2);
+  TLineSeries lineCopy;
+  lineCopy.Assign(line);
+  EXPECT_TRUE(lineCopy.Stairs());
+  EXPECT_EQ(lineCopy.LineHeight(), 4);
+  EXPECT_FALSE(lineCopy.DrawArea());          // a line draws no area
+  EXPECT_TRUE(lineCopy.Pointer().Visible());  // from another line: kept
+  EXPECT_EQ(PointsOf(lineCopy), PointsOf(line));
+  line.Assign(line);  // into itself: nothing changes
+  EXPECT_TRUE(line.DrawArea());
+  TLineSeries lineFromBars;
+  lineFromBars.Assign(bars);
+  EXPECT_EQ(lineFromBars.Title(), "Bars");
+  EXPECT_EQ(PointsOf(lineFromBars), PointsOf(bars));
+
+  TAreaSeries area;
+  area.Assign(line);
+  EXPECT_TRUE(area.Stairs());
+  EXPECT_TRUE(area.DrawArea());
+  EXPECT_FALSE(area.Pointer().Visible());  // from another kind: hidden
+  area.SetUseYOrigin(true);
+  area.SetYOrigin(3);
+  TAreaSeries areaCopy;
+  areaCopy.Assign(area);
+  EXPECT_TRUE(areaCopy.UseYOrigin());
+  EXPECT_EQ(areaCopy.YOrigin(), 3);
+
+  TPointSeries points;
+  points.Assign(line);
+  EXPECT_TRUE(points.Pointer().Visible());
+  EXPECT_FALSE(points.DrawArea());
+  EXPECT_FALSE(points.ShowsLine());
+  EXPECT_EQ(points.LineHeight(), 4);
+
+  TPieSeries pie;
+  pie.SetAngleSize(180);
+  pie.SetRotationAngle(30);
+  pie.SetUsePatterns(true);
+  pie.Add(5);
+  pie.Add(6);
+  TPieSeries pieCopy;
+  pieCopy.Assign(pie);
+  EXPECT_EQ(pieCopy.AngleSize(), 180);
+  EXPECT_EQ(pieCopy.RotationAngle(), 30);
+  EXPECT_TRUE(pieCopy.UsePatterns());
+  EXPECT_EQ(pieCopy.Count(), 2);
+  TPieSeries pieFromBars;
+  pieFromBars.SetColorEachPoint(false);
+  pieFromBars.Assign(bars);
+  EXPECT_TRUE(pieFromBars.ColorEachPoint());  // a pie colours each slice
+  EXPECT_EQ(pieFromBars.Count(), 2);
+  pie.SetColorEachPoint(false);
+  pie.Assign(pie);
+  EXPECT_FALSE(pie.ColorEachPoint());
+
+  TPolarSeries polar;
+  polar.SetCircleLabels(true);
+  polar.SetLabelsMargin(9);
+  polar.SetRotationAngle(45);
+  polar.AddXY(10, 1);
+  polar.AddXY(20, 2);
+  TRadarSeries radar;
+  radar.Assign(polar);
+  EXPECT_TRUE(radar.CircleLabels());
+  EXPECT_EQ(radar.LabelsMargin(), 9);
+  EXPECT_EQ(radar.RotationAngle(), 45);
+  EXPECT_EQ(PointsOf(radar), PointsOf(polar));
+  TPolarSeries polarFromPie;
+  polarFromPie.Assign(pie);
+  EXPECT_EQ(polarFromPie.RotationAngle(), 30);  // the circled settings
+  EXPECT_FALSE(polarFromPie.CircleLabels());
+  polar.Assign(polar);
+  EXPECT_EQ(polar.LabelsMargin(), 9);
 }
 
 }  // namespace
