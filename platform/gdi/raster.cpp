@@ -295,7 +295,8 @@ bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor colo
   const int ey = std::min(target_->Height(), static_cast<int>(std::floor(maxY)) + 3);
   if (bx >= ex || by >= ey) return true;
   const int bw = ex - bx, bh = ey - by;
-  std::vector<std::uint16_t> mask(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
+  std::vector<std::uint16_t>& mask = thinMask_;
+  mask.assign(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
   const auto add = [&](int col, int row, double share) {
     if (col < bx || col >= ex || row < by || row >= ey) return;
     std::uint16_t& m = mask[static_cast<std::size_t>(row - by) * static_cast<std::size_t>(bw) +

@@ -85,6 +85,8 @@ class Rasterizer {
   Region clip_;
   bool hasClip_ = false;
   bool thinLines_ = true;
+  // The coverage of the thin line drawn last, kept for the next one.
+  std::vector<std::uint16_t> thinMask_;
 
   bool StrokeThinLines(const PathData& path, double width, TColor color);
 };
