@@ -8,6 +8,9 @@
 //   line-chart.png        two line series with point markers, a gap where a
 //                         value is missing, and a line of steps
 //   area-chart.png        three stacked area series in 3D
+//   pie-chart.png         a flat pie (AddSeries kind 4) with label marks and
+//                         its legend
+//   pie-chart-3d.png      the same pie in 3D, slices outlined in white
 //
 // Usage: pv-gallery-demo <output folder>
 
@@ -162,6 +165,27 @@ bool AreaChart(const std::filesystem::path& out) {
   return ok;
 }
 
+// Market shares as a pie: one slice per value, each in its own colour,
+// marks with the labels and percentages round the rim.
+bool PieChart(const std::filesystem::path& path, bool view3D) {
+  auto o = NewChart(400, 300);
+  Check("Title", o->put_Title(S(view3D ? "Market shares in 3D" : "Market shares").Get()));
+  Check("SetTitleFont", o->SetTitleFont(12, S("Sans").Get(), 1, S("003366").Get()));
+  Check("View3D", o->put_View3D(view3D ? VARIANT_TRUE : VARIANT_FALSE));
+  Check("AddSeries", o->AddSeries(4, S("Shares").Get(), S("").Get()));
+  Check("ViewMarks", o->put_ViewMarks(VARIANT_TRUE));
+  Check("SetMarksStyle", o->SetMarksStyle(4, VARIANT_FALSE));
+  const char* names[] = {"Cars", "Phones", "Tables", "Lamps", "Bikes"};
+  const double shares[] = {34, 26, 18, 13, 9};
+  const char* colours[] = {"C05030", "40A040", "3070C0", "E0B020", "8050A0"};
+  for (int i = 0; i < 5; ++i) Check("AddValue", o->AddValue(shares[i], S(names[i]).Get(), S(colours[i]).Get()));
+  if (view3D) Check("SetBorderStyle", o->SetBorderStyle(1, 1, S("FFFFFF").Get()));
+  Check("ViewLegend", o->put_ViewLegend(VARIANT_TRUE));
+  const bool ok = SavePng(o.Get(), path);
+  Check("Close", o->Close());
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +200,8 @@ int main(int argc, char** argv) {
     ok &= OverBackground(out / "background.png", "Over a PNG background", out / "back-png-chart.png");
     ok &= LineChart(out);
     ok &= AreaChart(out);
+    ok &= PieChart(out / "pie-chart.png", false);
+    ok &= PieChart(out / "pie-chart-3d.png", true);
   } catch (const Failed& failed) {
     std::fprintf(stderr, "%s failed: 0x%08X\n", failed.member, static_cast<unsigned>(failed.hr));
     return 1;

@@ -5,6 +5,8 @@
 
 #include "engine/series/bar/bar_series.h"
 #include "engine/series/line/line_series.h"
+#include "engine/series/pie/pie_series.h"
+#include "engine/series/polar/polar_series.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_pointer.h"
 #include "platform/base/exception.h"
@@ -54,6 +56,12 @@ void ApplyMultipleStyle(TAreaSeries& area, std::uint8_t code) {
   static constexpr TMultiArea kStacking[4] = {maNone, maNone, maStacked, maStacked100};
   area.SetMultiArea(kStacking[(code >= 1 && code <= 4 ? code : 1) - 1]);
 }
+
+// Pie (kind 4).
+TChartPen& BorderPen(TPieSeries& pie) { return pie.PiePen(); }
+
+// Radar (kind 7): the border is its pointer's outline.
+TChartPen& BorderPen(TRadarSeries& radar) { return radar.Pointer().Pen(); }
 
 // Every kind with a pointer.
 template <typename Series>
