@@ -268,6 +268,117 @@ void ForVisibleParts(const TRect& r, const Region* clip, FillPart&& fill) {
 
 }  // namespace
 
+// A smoothed line at most one pixel wide with flat ends, straight into the
+// pixels, for lines of many points: each segment adds, column by column
+// along its major axis, the share of each pixel that the band of the line's
+// width covers (the band's cross-section taken at the middle of the
+// column's part of the segment); the shares meet in one mask, then the
+// colour is mixed in once. The pixels are those of the segments stroked one
+// by one by the general stroker, within a few levels along the edges.
+bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor color) {
+  const auto& verbs = path.Verbs();
+  const auto& pts = path.Points();
+  for (PathVerb v : verbs)
+    if (v != PathVerb::Move && v != PathVerb::Line) return false;
+  constexpr double kRange = 1 << 24;
+  double minX = kRange, minY = kRange, maxX = -kRange, maxY = -kRange;
+  for (const PathPoint& p : pts) {
+    if (!(std::abs(p.X) < kRange) || !(std::abs(p.Y) < kRange)) return false;
+    minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+    minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+  }
+  if (pts.empty()) return true;
+  // The band reaches at most one pixel beyond the points.
+  const int bx = std::max(0, static_cast<int>(std::floor(minX)) - 2);
+  const int by = std::max(0, static_cast<int>(std::floor(minY)) - 2);
+  const int ex = std::min(target_->Width(), static_cast<int>(std::floor(maxX)) + 3);
+  const int ey = std::min(target_->Height(), static_cast<int>(std::floor(maxY)) + 3);
+  if (bx >= ex || by >= ey) return true;
+  const int bw = ex - bx, bh = ey - by;
+  std::vector<std::uint16_t>& mask = thinMask_;
+  mask.assign(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
+  const auto add = [&](int col, int row, double share) {
+    if (col < bx || col >= ex || row < by || row >= ey) return;
+    std::uint16_t& m = mask[static_cast<std::size_t>(row - by) * static_cast<std::size_t>(bw) +
+                            static_cast<std::size_t>(col - bx)];
+    // Shares meet as layers of paint do, as when the segments were painted
+    // one after the other: what one leaves uncovered the next covers its
+    // part of.
+    const int c = std::min(256, static_cast<int>(share * 256 + 0.5));
+    m = static_cast<std::uint16_t>(m + c - (m * c + 128) / 256);
+  };
+  // One segment along its major axis u (x or y), the other axis v.
+  const auto segment = [&](double u0, double v0, double u1, double v1, bool xMajor, int uBegin, int uEnd, int vBegin,
+                           int vEnd) {
+    if (u0 > u1) std::swap(u0, u1), std::swap(v0, v1);
+    const double slope = (v1 - v0) / (u1 - u0);
+    const double half = width / 2 * std::sqrt(1 + slope * slope);
+    const int first = std::max(uBegin, static_cast<int>(std::floor(u0)));
+    const int last = std::min(uEnd - 1, static_cast<int>(std::ceil(u1)) - 1);
+    for (int i = first; i <= last; ++i) {
+      const double left = std::max<double>(i, u0), right = std::min<double>(i + 1, u1);
+      const double along = right - left;
+      if (!(along > 0)) continue;
+      const double centre = v0 + ((left + right) / 2 - u0) * slope;
+      const double lo = centre - half, hi = centre + half;
+      const int jFirst = std::max(vBegin, static_cast<int>(std::floor(lo)));
+      const int jLast = std::min(vEnd - 1, static_cast<int>(std::floor(hi)));
+      for (int j = jFirst; j <= jLast; ++j) {
+        const double cover = std::min<double>(hi, j + 1) - std::max<double>(lo, j);
+        if (cover > 0) xMajor ? add(i, j, cover * along) : add(j, i, cover * along);
+      }
+    }
+  };
+  // Each segment is drawn as a line of its own would be: from half a pixel
+  // before its start to half a pixel before its end (the figure's own ends
+  // come so placed), covering its first pixel and leaving its last to the
+  // next segment.
+  const auto unit = [](PathPoint a, PathPoint b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+    return len > 0 ? PathPoint{dx / len, dy / len} : PathPoint{0, 0};
+  };
+  PathPoint current{};
+  for (std::size_t k = 0; k < verbs.size(); ++k) {
+    const PathPoint p = pts[k];
+    if (verbs[k] == PathVerb::Line) {
+      const bool joinedBefore = k > 0 && verbs[k - 1] == PathVerb::Line;
+      const bool joinedAfter = k + 1 < verbs.size() && verbs[k + 1] == PathVerb::Line;
+      const PathPoint u = unit(current, p);
+      const PathPoint from = joinedBefore ? PathPoint{current.X - u.X / 2, current.Y - u.Y / 2} : current;
+      const PathPoint to = joinedAfter ? PathPoint{p.X - u.X / 2, p.Y - u.Y / 2} : p;
+      const double dx = to.X - from.X, dy = to.Y - from.Y;
+      if (std::abs(dx) >= std::abs(dy)) {
+        if (dx != 0) segment(from.X, from.Y, to.X, to.Y, true, bx, ex, by, ey);
+      } else {
+        segment(from.Y, from.X, to.Y, to.X, false, by, ey, bx, ex);
+      }
+    }
+    current = p;
+  }
+  cairo_surface_flush(native_->surface);
+  const int cr = static_cast<int>(color & 0xFF), cg = static_cast<int>((color >> 8) & 0xFF),
+            cb = static_cast<int>((color >> 16) & 0xFF);
+  const auto mix = [](std::uint8_t& channel, int to, int a) {
+    channel = static_cast<std::uint8_t>(channel + ((to - channel) * a + (to >= channel ? 128 : -128)) / 256);
+  };
+  ForVisibleParts(TRect{bx, by, ex, ey}, hasClip_ ? &clip_ : nullptr, [&](const TRect& part) {
+    for (int y = part.Top; y < part.Bottom; ++y) {
+      TBitmapPixel* row = target_->ScanLine(y);
+      const std::uint16_t* m = mask.data() + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
+      for (int x = part.Left; x < part.Right; ++x) {
+        const int a = m[x - bx];
+        if (a == 0) continue;
+        TBitmapPixel& px = row[x];
+        mix(px.R, cr, a);
+        mix(px.G, cg, a);
+        mix(px.B, cb, a);
+      }
+    }
+  });
+  cairo_surface_mark_dirty(native_->surface);
+  return true;
+}
+
 void Rasterizer::Stroke(const PathData& path, const StrokeStyle& style, const Paint& paint, RasterOp op,
                         bool antialias) {
   if (paint.Kind == BrushKind::Null || op == RasterOp::Nop || target_->Empty() || path.Empty()) return;
@@ -278,6 +389,10 @@ void Rasterizer::Stroke(const PathData& path, const StrokeStyle& style, const Pa
     FillRect(aligned, paint, op);
     return;
   }
+  if (thinLines_ && antialias && paint.Kind == BrushKind::Solid && op == RasterOp::CopyPen && style.Dashes.empty() &&
+      style.Cap == PenEndCap::Flat && style.Width > 0 && style.Width <= 1 &&
+      StrokeThinLines(path, style.Width, paint.Color))
+    return;
   const double reach = style.Width * 5 + 4;
   const PathBox window{-reach, -reach, target_->Width() + reach, target_->Height() + reach};
   const std::vector<StrokePiece> pieces = PrepareForStroke(path, window, !style.Dashes.empty());

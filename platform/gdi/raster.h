@@ -74,6 +74,11 @@ class Rasterizer {
   // Block transfers from another bitmap (which may be the target).
   void Blit(const TRect& dest, const TBitmap& source, const TRect& src, std::uint8_t alpha);
 
+  // Smoothed solid lines up to one pixel wide with flat ends are
+  // rasterised here, column by column, instead of by the general stroker
+  // (on by default; tests turn it off to compare the two).
+  void SetThinLinePath(bool Value) { thinLines_ = Value; }
+
  private:
   struct Native;
   void ApplyRop(const PathData* fillPath, FillRule rule, const PathData* strokePath, const StrokeStyle* style,
@@ -83,6 +88,11 @@ class Rasterizer {
   std::unique_ptr<Native> native_;
   Region clip_;
   bool hasClip_ = false;
+  bool thinLines_ = true;
+  // The coverage of the thin line drawn last, kept for the next one.
+  std::vector<std::uint16_t> thinMask_;
+
+  bool StrokeThinLines(const PathData& path, double width, TColor color);
 };
 
 }  // namespace plotvane::platform::gdi

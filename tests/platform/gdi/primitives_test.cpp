@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -434,6 +435,9 @@ TEST(AlignedStrokes, MatchTheGeneralStroker) {
       halves.LineTo(c.x1, c.y1);
       {
         Rasterizer a(fast), b(general);
+        // Thin smoothed lines have a road of their own (tested below).
+        a.SetThinLinePath(false);
+        b.SetThinLinePath(false);
         if (clipped) {
           a.SetClip(&clip);
           b.SetClip(&clip);
@@ -446,6 +450,82 @@ TEST(AlignedStrokes, MatchTheGeneralStroker) {
         for (int x = 0; x < 40; ++x) differing += fast.Pixel(x, y) != general.Pixel(x, y);
       EXPECT_EQ(differing, 0) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1 << " width " << c.width
                               << (clipped ? " clipped" : "") << (smooth ? " smooth" : "");
+    }
+  }
+}
+
+// Smoothed lines up to one pixel wide with flat ends have a road of their
+// own. A polyline on it looks as its segments drawn one by one by the
+// general stroker looked, within a few levels: single segments of every
+// slope and sub-pixel position, a dense zigzag, under a clip. The device
+// context hands over a figure of a cosmetic pen starting half a pixel early
+// and stopping half a pixel short; a segment drawn alone the same way.
+TEST(ThinLines, LookAsTheirSegmentsDrawnOneByOne) {
+  Region clip = Region::FromRect(TRect{0, 0, 80, 60});
+  clip = Region::Combine(clip, Region::FromRect(TRect{30, 0, 38, 60}), RegionCombine::Diff);
+  std::vector<std::vector<PathPoint>> lines;
+  for (int k = 0; k < 24; ++k) {
+    const double a = k * 3.14159265358979 / 12;
+    lines.push_back({{40.5 + 0.37 * k, 30.5}, {40.5 + 0.37 * k + 35 * std::cos(a), 30.5 + 27 * std::sin(a)}});
+  }
+  std::vector<PathPoint> zigzag, wave;
+  for (int i = 0; i < 300; ++i) zigzag.push_back({-3.5 + i * 0.3, 30.5 + 20 * std::sin(i * 0.05) + (i % 7) - 3});
+  for (int i = 0; i < 40; ++i) wave.push_back({2.5 + i * 2, 30.5 + 20 * std::sin(i * 0.3)});
+  lines.push_back(zigzag);
+  lines.push_back(wave);
+  const auto back = [](PathPoint from, PathPoint to, PathPoint at) {
+    const double dx = to.X - from.X, dy = to.Y - from.Y, len = std::hypot(dx, dy);
+    return PathPoint{at.X - dx / len / 2, at.Y - dy / len / 2};
+  };
+  for (const double width : {1.0, 0.5}) {
+    for (const bool clipped : {false, true}) {
+      for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::vector<PathPoint>& q = lines[n];
+        TBitmap fast(80, 60), general(80, 60);
+        fast.Fill(clWhite);
+        general.Fill(clWhite);
+        StrokeStyle style;
+        style.Width = width;
+        Paint paint;
+        paint.Color = 0x2050C0;
+        {
+          Rasterizer a(fast), b(general);
+          b.SetThinLinePath(false);
+          if (clipped) {
+            a.SetClip(&clip);
+            b.SetClip(&clip);
+          }
+          PathData whole;
+          whole.MoveTo(back(q[0], q[1], q[0]).X, back(q[0], q[1], q[0]).Y);
+          for (std::size_t i = 1; i + 1 < q.size(); ++i) whole.LineTo(q[i].X, q[i].Y);
+          const PathPoint last = back(q[q.size() - 2], q.back(), q.back());
+          whole.LineTo(last.X, last.Y);
+          a.Stroke(whole, style, paint, RasterOp::CopyPen, true);
+          for (std::size_t i = 1; i < q.size(); ++i) {
+            PathData one;
+            const PathPoint from = back(q[i - 1], q[i], q[i - 1]), to = back(q[i - 1], q[i], q[i]);
+            one.MoveTo(from.X, from.Y);
+            one.LineTo(to.X, to.Y);
+            b.Stroke(one, style, paint, RasterOp::CopyPen, true);
+          }
+        }
+        int largest = 0, inked = 0;
+        for (int y = 0; y < 60; ++y) {
+          for (int x = 0; x < 80; ++x) {
+            const TColor p = fast.Pixel(x, y), r = general.Pixel(x, y);
+            int d = 0;
+            for (int shift : {0, 8, 16})
+              d = std::max(d, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((r >> shift) & 0xFF)));
+            largest = std::max(largest, d);
+            inked += r != clWhite;
+            if (clipped && x >= 30 && x < 38) {
+              EXPECT_EQ(p, clWhite);
+            }
+          }
+        }
+        EXPECT_GT(inked, 0);
+        EXPECT_LE(largest, 32) << "line " << n << " width " << width << (clipped ? " clipped" : "");
+      }
     }
   }
 }

@@ -50,7 +50,7 @@ class TLineChart : public TTestChart {
   }
   TRecordingCanvas& Recording() { return static_cast<TRecordingCanvas&>(Canvas()); }
   // Draws each series' points and answers the calls named in Names.
-  std::vector<TRecordedCall> Draw(std::initializer_list<std::string_view> Names) {
+  std::vector<TRecordedCall> DrawCalls(std::initializer_list<std::string_view> Names) {
     Layout();
     Recording().Clear();
     for (TChartSeries* s : SeriesList()) s->DrawVisibleValues();
@@ -145,7 +145,7 @@ TEST_F(LineSeriesTest, SegmentsGapsStairsAndPointersInOrder) {
     s->LinePen().SetWidth(c.penWidth);
     s->LinePen().SetEndStyle(esFlat);
     chart.Ranges();
-    EXPECT_EQ(Describe(chart.Draw({"DrawLine", "Polyline", "HorizontalLine", "VerticalLine", "LineTo", "Rectangle"})),
+    EXPECT_EQ(Describe(chart.DrawCalls({"DrawLine", "Polyline", "HorizontalLine", "VerticalLine", "LineTo", "Rectangle"})),
               c.expected);
   }
 }
@@ -155,24 +155,24 @@ TEST_F(LineSeriesTest, ThinLinesJoinIntoRunsBrokenByGapsAndColours) {
   TLineSeries* s = Add(chart, {2, 4, 6, kNull, 6, 8, 5});
   chart.Ranges(0, 6);
   // 400 pixels over 6 units: X = 100 + i * 400 / 6.
-  EXPECT_EQ(Describe(chart.Draw({"DrawLine", "Polyline"})),
+  EXPECT_EQ(Describe(chart.DrawCalls({"DrawLine", "Polyline"})),
             "Polyline(100 210,167 170,233 130) Polyline(367 130,433 90,500 150) ");
   // Each point in its own colour: a run per colour.
   s->SetColorEachPoint(true);
-  const auto calls = chart.Draw({"DrawLine", "Polyline"});
+  const auto calls = chart.DrawCalls({"DrawLine", "Polyline"});
   EXPECT_EQ(calls.size(), 4u) << Describe(calls);
   // A dotted pen, and a wide one with flat ends, draw segment by segment;
   // a wide one with round ends joins.
   s->SetColorEachPoint(false);
   s->LinePen().SetStyle(psDot);
-  EXPECT_EQ(chart.Draw({"Polyline"}).size(), 0u);
-  EXPECT_EQ(chart.Draw({"DrawLine"}).size(), 4u);
+  EXPECT_EQ(chart.DrawCalls({"Polyline"}).size(), 0u);
+  EXPECT_EQ(chart.DrawCalls({"DrawLine"}).size(), 4u);
   s->LinePen().SetStyle(psSolid);
   s->LinePen().SetWidth(5);
   s->LinePen().SetEndStyle(esFlat);
-  EXPECT_EQ(chart.Draw({"DrawLine"}).size(), 4u);
+  EXPECT_EQ(chart.DrawCalls({"DrawLine"}).size(), 4u);
   s->LinePen().SetEndStyle(esRound);
-  EXPECT_EQ(chart.Draw({"Polyline"}).size(), 2u);
+  EXPECT_EQ(chart.DrawCalls({"Polyline"}).size(), 2u);
 }
 
 TEST_F(LineSeriesTest, PointerStyleEventGetsThePointDrawnBeforeInBothDirections) {
@@ -187,7 +187,7 @@ TEST_F(LineSeriesTest, PointerStyleEventGetsThePointDrawnBeforeInBothDirections)
       return psRectangle;
     };
     chart.Ranges(0, 4, 0, 10, backwards);
-    const auto rects = chart.Draw({"Rectangle"});
+    const auto rects = chart.DrawCalls({"Rectangle"});
     // No pointer for the null point; each pointer sits on its own point.
     EXPECT_EQ(indices, backwards ? std::vector<int>({4, 3, 1, 0}) : std::vector<int>({0, 1, 3, 4}));
     ASSERT_EQ(rects.size(), 4u);
@@ -202,7 +202,7 @@ TEST_F(LineSeriesTest, PointSeriesDrawsPointersOnly) {
   TLineChart chart;
   Add<TPointSeries>(chart, {2, 4, 6});
   chart.Ranges();
-  const auto calls = chart.Draw({"DrawLine", "LineTo", "Rectangle", "Polygon"});
+  const auto calls = chart.DrawCalls({"DrawLine", "LineTo", "Rectangle", "Polygon"});
   EXPECT_EQ(Describe(calls), "Rectangle(96,206,105,215) Rectangle(196,166,205,175) Rectangle(296,126,305,135) ");
 }
 
@@ -306,7 +306,7 @@ TEST_F(LineSeriesTest, StackedRangeAndSharingInTheFamily) {
   chart.Ranges(0, 4, -5, 15);
   chart.Layout();
   EXPECT_EQ(c->YScreenPos(1), chart.LeftAxis()->ValueToPixel(10));
-  chart.Draw({});
+  chart.DrawCalls({});
   // Changing a point after a drawing is seen at once.
   a->YValues().SetValue(1, 0);
   EXPECT_EQ(c->StackSum(1, false), 1);
@@ -316,7 +316,7 @@ TEST_F(LineSeriesTest, AreaSegmentsFillToTheOrigin) {
   TLineChart chart;
   Add<TAreaSeries>(chart, {2, 4});
   chart.Ranges();
-  const auto calls = chart.Draw({"Polygon", "Line3D"});
+  const auto calls = chart.DrawCalls({"Polygon", "Line3D"});
   ASSERT_EQ(calls.size(), 2u) << Describe(calls);
   EXPECT_EQ(calls[0].Points, (std::vector<TPoint>{{100, 250}, {100, 210}, {200, 170}, {200, 250}}));
   EXPECT_EQ(Describe({calls[1]}), "Line3D(100,210,200,170,0) ");
@@ -351,7 +351,7 @@ TEST_F(LineSeriesTest, BandsIn3D) {
   s->SetSeriesColor(0x808080);
   s->SetLineHeight(5);
   chart.Ranges();
-  const auto calls = chart.Draw({"PlaneTwoDepths", "PlaneAlongDepth", "RectangleAtX"});
+  const auto calls = chart.DrawCalls({"PlaneTwoDepths", "PlaneAlongDepth", "RectangleAtX"});
   const int z0 = s->StartZ(), z1 = s->EndZ();
   ASSERT_GT(z1, z0);
   // Rising more steeply than the depth direction: the underside shows,
@@ -378,7 +378,7 @@ TEST_F(LineSeriesTest, HugeLineHeightSaturates) {
   int top = 0, bottom = 0;
   s->ExtraVertMargins(top, bottom);
   EXPECT_EQ(bottom, INT_MAX);
-  const auto calls = chart.Draw({"PlaneTwoDepths"});
+  const auto calls = chart.DrawCalls({"PlaneTwoDepths"});
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].Points[2].Y, INT_MAX);
 }
