@@ -386,21 +386,29 @@ TEST_F(PieSeriesTest, PerSliceSettingsAreGuarded) {
   EXPECT_EQ(pie->SliceDepth().Count(), 0);
 }
 
-TEST_F(PieSeriesTest, HugeExplodeAndDepthSaturate) {
+TEST_F(PieSeriesTest, HugeExplodeDepthAndCalloutSaturate) {
   chart.SetView3D(true);
-  TPieSeries* pie = AddPie({1, 2, 3}, true);
+  TPieSeries* pie = AddPie({1, 2, 3});
   pie->SliceExplode().SetValue(1, std::numeric_limits<int>::max());
   pie->SliceExplode().SetValue(2, std::numeric_limits<int>::min());
   pie->SliceDepth().SetValue(0, std::numeric_limits<int>::max());
-  pie->Marks().Callout().SetLength(std::numeric_limits<int>::max());
-  pie->Marks().Callout().SetDistance(std::numeric_limits<int>::max());
   chart.DrawPies();
-  for (TChartSeries* s : chart.SeriesList()) s->DrawAllMarks();
-  EXPECT_EQ(chart.Rec().Count("Pie3D"), 3);
+  // The disc shrinks by half the offset: nothing is left to draw in.
+  EXPECT_EQ(pie->DiscWidth(), 4);
+  EXPECT_EQ(chart.Rec().Count("Pie3D"), 0);
+  EXPECT_GE(pie->SliceEndDepth(0), pie->StartZ());
+  pie->SetCustomXRadius(std::numeric_limits<int>::max());
+  chart.DrawPies();
   int rx = 0, ry = 0;
   pie->ExplodedRadii(1, rx, ry);
   EXPECT_EQ(rx, std::numeric_limits<int>::max());
-  EXPECT_GE(pie->SliceEndDepth(0), pie->StartZ());
+  // Marks far out along a huge callout.
+  pie->Marks().SetVisible(true);
+  pie->Marks().Callout().SetLength(std::numeric_limits<int>::max());
+  pie->Marks().Callout().SetDistance(std::numeric_limits<int>::max());
+  chart.DrawPies();
+  pie->DrawAllMarks();
+  EXPECT_LE(pie->DiscRect().Left, pie->DiscRect().Right);
 }
 
 TEST_F(PieSeriesTest, HitTestLooksOnlyAtDrawnSlices) {
