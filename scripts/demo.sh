@@ -30,8 +30,8 @@ window() {
   ran=$((ran + 1))
 }
 window "$build/demos/image/pv-image-demo" image-demo image-demo-window.jpg
-# Charts through the component: a bar chart with its legend and charts
-# over GIF and PNG background pictures.
+# Charts through the component: a bar chart with its legend, charts over
+# GIF and PNG background pictures, a line chart and an area chart.
 if [ -x "$build/demos/gallery/pv-gallery-demo" ]; then
   "$build/demos/gallery/pv-gallery-demo" "$out"
   ran=$((ran + 1))

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/series/chart_element.h"
@@ -468,6 +469,15 @@ class TChartSeries : public TCustomChartSeries {
 
   // The series' function learns that its data were cleared.
   virtual void FunctionDataCleared();
+
+  // For a drawing pass that paints the series in another colour for a
+  // moment: the two colour fields read and stored as they are, without a
+  // repaint or a colour-change event.
+  std::pair<TColor, TColor> ColorFields() const { return {seriesColorValue_, internalColor_}; }
+  void StoreColorFields(std::pair<TColor, TColor> Value) {
+    seriesColorValue_ = Value.first;
+    internalColor_ = Value.second;
+  }
 
  private:
   void RepaintIfActive();

@@ -4,7 +4,9 @@
 #include <type_traits>
 
 #include "engine/series/bar/bar_series.h"
+#include "engine/series/line/line_series.h"
 #include "engine/series/pie/pie_series.h"
+#include "engine/series/polar/polar_series.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_pointer.h"
 #include "platform/base/exception.h"
@@ -44,8 +46,22 @@ void ApplyMultipleStyle(TCustomBarSeries& bar, std::uint8_t code) {
   bar.SetMultiBar(kStacking[(code >= 1 && code <= 4 ? code : 1) - 1]);
 }
 
+// Line, point and area (kinds 3, 5 and 6).
+TChartPen& BorderPen(TLineSeries& line) { return line.LinePen(); }
+TChartPen& BorderPen(TPointSeries& point) { return point.Pointer().Pen(); }
+TChartPen& BorderPen(TAreaSeries& area) { return area.AreaLinesPen(); }
+
+void ApplyMultipleStyle(TAreaSeries& area, std::uint8_t code) {
+  // Codes 1 and 2 both leave the areas unstacked (there is no side by side).
+  static constexpr TMultiArea kStacking[4] = {maNone, maNone, maStacked, maStacked100};
+  area.SetMultiArea(kStacking[(code >= 1 && code <= 4 ? code : 1) - 1]);
+}
+
 // Pie (kind 4).
 TChartPen& BorderPen(TPieSeries& pie) { return pie.PiePen(); }
+
+// Radar (kind 7): the border is its pointer's outline.
+TChartPen& BorderPen(TRadarSeries& radar) { return radar.Pointer().Pen(); }
 
 // Every kind with a pointer.
 template <typename Series>

@@ -50,11 +50,11 @@ inline constexpr TKindMembers kLineWidth = 1 << 5;
 #define PV_SERIES_KINDS(X) \
   X(1, "bar",            FBarSeries,      TBarSeries,      kSetBorderStyle | kSetBarStyle | kSetMultipleStyle) \
   X(2, "horizontal bar", FHorizBarSeries, THorizBarSeries, kSetBorderStyle | kSetBarStyle | kSetMultipleStyle) \
-  X(3, "line",           FLineSeries,     NotBuilt,        kSetBorderStyle | kSetPointStyle | kViewStairs | kLineWidth) \
+  X(3, "line",           FLineSeries,     TLineSeries,     kSetBorderStyle | kSetPointStyle | kViewStairs | kLineWidth) \
   X(4, "pie",            FPieSeries,      TPieSeries,      kSetBorderStyle) \
-  X(5, "point",          FPointSeries,    NotBuilt,        kSetBorderStyle | kSetPointStyle) \
-  X(6, "area",           FAreaSeries,     NotBuilt,        kSetBorderStyle | kSetPointStyle | kViewStairs | kSetMultipleStyle) \
-  X(7, "radar",          FRadarSeries,    NotBuilt,        kSetBorderStyle | kSetPointStyle)
+  X(5, "point",          FPointSeries,    TPointSeries,    kSetBorderStyle | kSetPointStyle) \
+  X(6, "area",           FAreaSeries,     TAreaSeries,     kSetBorderStyle | kSetPointStyle | kViewStairs | kSetMultipleStyle) \
+  X(7, "radar",          FRadarSeries,    TRadarSeries,        kSetBorderStyle | kSetPointStyle)
 // clang-format on
 
 namespace plotvane {
