@@ -146,6 +146,14 @@ void TDezCanvas3D::DonutSlice(int XC, int YC, int XR, int YR, double StartAngle,
 
 // ---------------------------------------------------------------- gradients
 
+namespace {
+
+// Gradients from a corner or the centre whose steps number more than this
+// are painted strip by strip (no table of colours that large).
+constexpr std::int64_t kMaxGradientTable = std::int64_t{1} << 16;
+
+}  // namespace
+
 TRect TDezCanvas3D::VisiblePart(const TRect& R) const {
   gdi::DeviceContext* dc = GetHandle();
   if (!dc) return TRect{};
@@ -292,6 +300,44 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
   // nothing of it shows, and once the box holding a ring's strips misses
   // it, the later (nested) ones miss it too.
   const std::int64_t last = std::max(hw, hh);
+  gdi::DeviceContext* dc = bandDC_ ? bandDC_ : GetHandle();
+  if (dc && CanvasHasDCBrushColor() && last < kMaxGradientTable) {
+    // The last ring painted over a pixel, from its distances dx, dy to the
+    // nearest side and to the nearest top or bottom. Ring k's sides lie at
+    // dx = min(k, hw) and its top and bottom at dy = min(k, hh); below hw
+    // (hh) that bounds the ring by dx (dy), at the centre line it is
+    // unbounded (last). On an even height the rings past hh have no sides
+    // and paint their top and bottom over the two centre rows (dy = hh - 1)
+    // from dx = min(k, hw) on; the same holds for the columns on an even
+    // width. The same pixels as the rings, in one pass, row by row.
+    std::vector<TBitmapPixel> ring(static_cast<std::size_t>(last) + 1);
+    for (std::int64_t k = 0; k <= last; ++k) {
+      const std::int64_t j = std::min(k, hw), i = std::min(k, hh);
+      ring[static_cast<std::size_t>(k)] =
+          gdi::DeviceContext::PixelOfColor(GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, Balance));
+    }
+    const bool evenW = w % 2 == 0, evenH = h % 2 == 0;
+    auto ringAt = [&](std::int64_t dx, std::int64_t dy) {
+      std::int64_t k = std::min(dx < hw ? dx : last, dy < hh ? dy : last);
+      if (evenH && dy == hh - 1) k = std::max(k, dx >= hw ? last : (dx >= hh ? dx : -1));
+      if (evenW && dx == hw - 1) k = std::max(k, dy >= hh ? last : (dy >= hw ? dy : -1));
+      return k;
+    };
+    std::vector<TBitmapPixel> row(static_cast<std::size_t>(v.Right - v.Left));
+    std::int64_t rowDy = -1;
+    dc->FillRows(v, [&](int y) {
+      const std::int64_t dy = std::min(y - static_cast<std::int64_t>(R.Top), R.Bottom - 1 - static_cast<std::int64_t>(y));
+      if (dy == rowDy) return row.data();  // the mirror of the row above
+      rowDy = dy;
+      TBitmapPixel* out = row.data();
+      for (std::int64_t x = v.Left; x < v.Right; ++x) {
+        const std::int64_t dx = std::min(x - R.Left, R.Right - 1 - x);
+        *out++ = ring[static_cast<std::size_t>(ringAt(dx, dy))];
+      }
+      return row.data();
+    });
+    return;
+  }
   const std::int64_t dl = v.Left - static_cast<std::int64_t>(R.Left);
   const std::int64_t dr = static_cast<std::int64_t>(R.Right) - v.Right;
   const std::int64_t dt = v.Top - static_cast<std::int64_t>(R.Top);
@@ -336,6 +382,29 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
   const std::int64_t toY = FromTop ? v.Bottom - static_cast<std::int64_t>(R.Top)
                                    : static_cast<std::int64_t>(R.Bottom) - v.Top;
   const std::int64_t kEnd = std::max(w, h);
+  gdi::DeviceContext* dc = bandDC_ ? bandDC_ : GetHandle();
+  if (dc && CanvasHasDCBrushColor() && kEnd <= kMaxGradientTable) {
+    // The last iteration painting a pixel a columns from the left and b
+    // rows from the start row is max(a, b): its column when a > b, its row
+    // otherwise. So a row is the colour of b up to column b, then the
+    // colours of the columns: one line of colours serves every row.
+    std::vector<TBitmapPixel> line(static_cast<std::size_t>(kEnd));
+    for (std::int64_t k = 0; k < kEnd; ++k) {
+      const std::int64_t i = std::min(k, h), j = std::min(k, w);
+      line[static_cast<std::size_t>(k)] =
+          gdi::DeviceContext::PixelOfColor(GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, Balance));
+    }
+    const std::int64_t a0 = v.Left - static_cast<std::int64_t>(R.Left), width = v.Right - v.Left;
+    std::vector<TBitmapPixel> row(static_cast<std::size_t>(width));
+    dc->FillRows(v, [&](int y) {
+      const std::int64_t b = FromTop ? y - static_cast<std::int64_t>(R.Top) : R.Bottom - 1 - static_cast<std::int64_t>(y);
+      const std::int64_t flat = std::clamp<std::int64_t>(b - a0, 0, width);  // columns with a < b
+      std::fill(row.begin(), row.begin() + flat, line[static_cast<std::size_t>(b)]);
+      std::copy(line.begin() + (a0 + flat), line.begin() + (a0 + width), row.begin() + flat);
+      return row.data();
+    });
+    return;
+  }
   auto run = [&](std::int64_t kFrom, std::int64_t kTo) {
     for (std::int64_t k = std::max<std::int64_t>(0, kFrom); k < std::min(kTo, kEnd); ++k) {
       const std::int64_t i = std::min(k, h), j = std::min(k, w);
@@ -395,13 +464,15 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
     const std::int64_t width = static_cast<std::int64_t>(v.Right) - v.Left;
     const std::int64_t sLow = std::min(firstS(v.Top), firstS(v.Bottom - 1));
     const std::int64_t sHigh = std::max(firstS(v.Top), firstS(v.Bottom - 1)) + width - 1;
-    std::vector<TColor> line(static_cast<std::size_t>(sHigh - sLow + 1));
+    std::array<TBitmapPixel, 256> pixels;
+    for (std::int64_t i = 0; i <= n; ++i) {
+      pixels[static_cast<std::size_t>(i)] = gdi::DeviceContext::PixelOfColor(colors[static_cast<std::size_t>(i)]);
+    }
+    std::vector<TBitmapPixel> line(static_cast<std::size_t>(sHigh - sLow + 1));
     for (std::int64_t s = sLow; s <= sHigh; ++s) {
-      line[static_cast<std::size_t>(s - sLow)] = colors[static_cast<std::size_t>(std::min<std::int64_t>(n * s / t, n))];
+      line[static_cast<std::size_t>(s - sLow)] = pixels[static_cast<std::size_t>(std::min<std::int64_t>(n * s / t, n))];
     }
-    for (int y = v.Top; y < v.Bottom; ++y) {
-      dc->FillRowPattern(TRect{v.Left, y, v.Right, y + 1}, line.data() + (firstS(y) - sLow));
-    }
+    dc->FillRows(v, [&](int y) { return line.data() + (firstS(y) - sLow); });
     return;
   }
   for (int y = v.Top; y < v.Bottom; ++y) {

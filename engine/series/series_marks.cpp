@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "canvas/DezHtml.h"
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/draw_guards.h"
 #include "engine/panel/exceptions.h"
@@ -710,9 +711,17 @@ void TChartSeries::DrawAllMarks() {
 
     const int fontHeight = canvas.FontHeight();
     std::int64_t w = 0;
-    const std::vector<std::string> lines = TSeriesMarks::TextLines(text);
-    for (const std::string& line : lines) w = std::max<std::int64_t>(w, canvas.TextWidth(line));
-    std::int64_t h = static_cast<std::int64_t>(lines.size()) * fontHeight;
+    std::int64_t h = 0;
+    if (marks.TextFormat() == ttfHtml) {
+      TSize size;
+      MeasureHtmlText(canvas, text, size);
+      w = size.cx;
+      h = size.cy;
+    } else {
+      const std::vector<std::string> lines = TSeriesMarks::TextLines(text);
+      for (const std::string& line : lines) w = std::max<std::int64_t>(w, canvas.TextWidth(line));
+      h = static_cast<std::int64_t>(lines.size()) * fontHeight;
+    }
     w += canvas.TextWidth("W");
     const TSeriesMarksSymbol* symbol = marks.SymbolIfAny();
     if (symbol && symbol->ShouldDraw()) w += fontHeight - 4;

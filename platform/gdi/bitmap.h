@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/gdi/buffer_pool.h"
 #include "platform/gdi/picture.h"
 
 namespace plotvane {
@@ -30,27 +31,6 @@ struct TBitmapPixel {
 };
 static_assert(sizeof(TBitmapPixel) == 4);
 static_assert(std::is_trivial_v<TBitmapPixel>);
-
-// Storage whose new elements are left as they are: every pixel of a bitmap
-// is written by whoever makes it (a fill or a copy), once.
-template <class T>
-struct TUninitializedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = TUninitializedAllocator<U>;
-  };
-  TUninitializedAllocator() = default;
-  template <class U>
-  TUninitializedAllocator(const TUninitializedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
 
 class TBitmap : public TGraphic {
  public:
@@ -131,7 +111,10 @@ class TBitmap : public TGraphic {
   int height_ = 0;
   int dpiX_ = 96;
   int dpiY_ = 96;
-  std::vector<TBitmapPixel, TUninitializedAllocator<TBitmapPixel>> pixels_;
+  // Pooled storage whose new pixels are left as they are: every pixel is
+  // written by whoever makes the bitmap (a fill or a copy), once, and a
+  // picture's pixels are reused by the next picture of the process.
+  std::vector<TBitmapPixel, platform::gdi::TPooledAllocator<TBitmapPixel>> pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

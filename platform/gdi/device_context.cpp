@@ -676,13 +676,22 @@ void DeviceContext::FillRowPattern(const TRect& rect, const TColor* colors) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (from[i] != last) {
       last = from[i];
-      const TColor c = ColorToRGB(last);
-      pixel = TBitmapPixel{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                           static_cast<std::uint8_t>(c), 0};
+      pixel = PixelOfColor(last);
     }
     row[i] = pixel;
   }
   impl_->raster.FillRowPattern(TRect{l, rect.Top, r, rect.Bottom}, row.data());
+}
+
+TBitmapPixel DeviceContext::PixelOfColor(TColor color) {
+  const TColor c = ColorToRGB(color);
+  return TBitmapPixel{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                      static_cast<std::uint8_t>(c), 0};
+}
+
+void DeviceContext::FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows) {
+  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
+  impl_->raster.FillRows(rect, rows);
 }
 
 void DeviceContext::FrameRect(const TRect& rect, const LogBrush& brush) {

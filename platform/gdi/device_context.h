@@ -17,6 +17,7 @@
 // may draw at once on different bitmaps.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 
 namespace plotvane {
 class TBitmap;
+struct TBitmapPixel;
 }
 
 namespace plotvane::platform::gdi {
@@ -107,6 +109,13 @@ class DeviceContext {
   // Every row of rect takes colors[0 .. width-1] from its left edge on (a
   // gradient across): whole-row copies, clip honoured, raster op ignored.
   void FillRowPattern(const TRect& rect, const TColor* colors);
+  // Every row y of rect takes the pixels rows(y) answers (rect's width,
+  // from its left edge on): pictures whose rows differ (gradients from a
+  // corner or the centre, diagonals), one pass, clip honoured, raster op
+  // ignored. rows is called once per visible row, top to bottom.
+  void FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows);
+  // The pixel a colour paints (system colours resolved).
+  static TBitmapPixel PixelOfColor(TColor color);
   void FrameRect(const TRect& rect, const LogBrush& brush);  // one-pixel frame inside rect
   void FillRegion(const Region& region, const LogBrush& brush);
   void InvertRect(const TRect& rect);

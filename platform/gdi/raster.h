@@ -4,6 +4,7 @@
 // and a raster operation. The drawing library stays inside raster.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,9 @@ class Rasterizer {
   void FillRect(const TRect& rect, const Paint& paint, RasterOp op);
   // Every row of rect (clipped) takes row[0 .. width-1] from rect.Left on.
   void FillRowPattern(const TRect& rect, const TBitmapPixel* row);
+  // Every visible row y of rect takes rows(y)[x - rect.Left] (clip
+  // honoured); rows is called once per visible row, top to bottom.
+  void FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows);
   // Single pixels in a colour with a raster operation (clip honoured).
   void PlotPixels(const std::vector<TPoint>& pixels, TColor color, RasterOp op);
 

@@ -11,9 +11,10 @@ namespace plotvane {
 
 std::unique_ptr<TBitmap> RenderChart(TCustomDezPanel& chart, const std::string& textOut, int hue, int saturation,
                                      int brightness, bool gray) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(chart.Width(), chart.Height());
-  chart.Draw(bitmap->Canvas(), TRect{0, 0, bitmap->Width(), bitmap->Height()});
+  // One bitmap per picture: the chart draws straight into the one the
+  // encoder takes, not into the canvas's own buffer copied over afterwards.
+  auto bitmap = std::make_unique<TBitmap>(chart.Width(), chart.Height());
+  chart.DrawUnbuffered(bitmap->Canvas(), TRect{0, 0, bitmap->Width(), bitmap->Height()});
   if (!textOut.empty())
     DrawTextOutList(*bitmap, textOut,
                     TTextOutConversions{.CheckFontName = CheckFontName,

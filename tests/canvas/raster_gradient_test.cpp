@@ -278,6 +278,42 @@ TEST(RasterGradient, BandsAcrossMatchBandByBandUnderAClip) {
   }
 }
 
+// Rings from the centre and bands from a corner go in row by row on the
+// device brush path: the same pixels as strip by strip, for odd and even
+// sides (the centre lines of even sides are painted by the rings past the
+// middle), under no clip and a clip that is no rectangle, and for
+// rectangles partly off the picture.
+TEST(RasterGradient, RingsAndCornersMatchStripByStrip) {
+  const TFourPoints clip{TPoint{25, 0}, TPoint{49, 20}, TPoint{25, 39}, TPoint{0, 20}};
+  std::vector<TRect> rects;
+  for (int w = 1; w <= 7; ++w)
+    for (int h = 1; h <= 7; ++h) rects.push_back(TRect{20, 15, 20 + w, 15 + h});
+  for (const TRect r : {TRect{3, 2, 47, 38}, TRect{2, 3, 48, 36}, TRect{-7, -4, 30, 25}, TRect{9, 11, 61, 52},
+                        TRect{5, 5, 44, 6}, TRect{5, 5, 6, 34}})
+    rects.push_back(r);
+  for (const bool clipped : {false, true}) {
+    for (const TGradientDirection d : {gdFromCenter, gdFromTopLeft, gdFromBottomLeft, gdDiagonalUp, gdDiagonalDown}) {
+      for (const TRect& r : rects) {
+        auto draw = [&](TDezCanvas3D& c) {
+          if (clipped) c.ClipToPolygon(clip, 4);
+          c.FillGradient(r, clYellow, clNavy, d, r.Left % 2 == 0 ? 50 : 80);
+        };
+        RasterChart plain, device;
+        plain.Begin(50, 40, false);
+        device.Begin(50, 40, false);
+        DezCanvasFinalize();
+        draw(plain.canvas);
+        DezCanvasInitialize();
+        draw(device.canvas);
+        DezCanvasFinalize();
+        ASSERT_TRUE(PicturesMatch("gradient_rows", plain.Pixels(), device.Pixels(), 0, 0))
+            << "direction " << d << " rect " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom
+            << (clipped ? " clipped" : "");
+      }
+    }
+  }
+}
+
 TEST(RasterGradient, HugeRectanglesPaintOnlyWhatShows) {
   // Rectangles far larger than the picture (as a zoomed chart makes them)
   // finish at once and cover the picture.

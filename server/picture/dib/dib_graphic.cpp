@@ -83,7 +83,8 @@ std::unique_ptr<TDibGraphic> TDibGraphic::NewGraphic() const { return std::make_
 // ------------------------------------------------------------- the picture
 
 std::unique_ptr<TDibGraphic::Image> TDibGraphic::MakeImage(int width, int height, TDibImageKind kind,
-                                                            const TDibPalette* palette, int xDpi, int yDpi) {
+                                                            const TDibPalette* palette, int xDpi, int yDpi,
+                                                            bool callerFillsRows) {
   const int bits = DibKindBits(kind);
   if (width <= 0 || height <= 0) throw EOutOfResources("Invalid image size");
   if (width > MaxDimension || height > MaxDimension ||
@@ -99,7 +100,11 @@ std::unique_ptr<TDibGraphic::Image> TDibGraphic::MakeImage(int width, int height
   image->Kind = kind;
   image->RowBytes = static_cast<std::size_t>(rowBytes);
   try {
-    image->Pixels.assign(static_cast<std::size_t>(imageSize), 0);
+    if (callerFillsRows) {
+      image->Pixels.resize(static_cast<std::size_t>(imageSize));  // left as it is: the caller writes it
+    } else {
+      image->Pixels.assign(static_cast<std::size_t>(imageSize), 0);
+    }
   } catch (const std::bad_alloc&) {
     RaiseOsResourceError();
   }
@@ -225,7 +230,8 @@ void TDibGraphic::LoadFromBitmapHandle(const TBitmap& bitmap) {
   // The bitmap's resolution, unless it is unusable: then the display's.
   auto dpiOf = [](int dpi) { return dpi > 0 && dpi <= 65535 ? dpi : 0; };
   std::unique_ptr<Image> image =
-      MakeImage(bitmap.Width(), bitmap.Height(), ifColor24, nullptr, dpiOf(bitmap.DpiX()), dpiOf(bitmap.DpiY()));
+      MakeImage(bitmap.Width(), bitmap.Height(), ifColor24, nullptr, dpiOf(bitmap.DpiX()), dpiOf(bitmap.DpiY()),
+                /*callerFillsRows=*/true);
   CopyBitmapRows(bitmap, *image);
   SetImage(std::move(image));
 }
@@ -240,6 +246,7 @@ void TDibGraphic::CopyBitmapRows(const TBitmap& bitmap, Image& image) {
       to[1] = from[x].G;
       to[2] = from[x].R;
     }
+    std::memset(to, 0, image.RowBytes - static_cast<std::size_t>(width) * 3);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/base/streams.h"
 #include "platform/base/types.h"
+#include "platform/gdi/buffer_pool.h"
 #include "platform/gdi/picture.h"
 #include "server/picture/dib/dib_types.h"
 #include "server/picture/palette/rgb_to_palette.h"
@@ -152,18 +153,23 @@ class TDibGraphic : public TGraphic {
     TDibImageKind Kind = ifColor24;
     TDibBitmapInfo Info;
     std::size_t RowBytes = 0;
-    std::vector<std::uint8_t> Pixels;  // bottom-up
+    // Bottom-up; pooled storage, so that a picture's rows are reused by the
+    // next picture of the process.
+    std::vector<std::uint8_t, platform::gdi::TPooledAllocator<std::uint8_t>> Pixels;
     TDibPalette Palette;
     std::unique_ptr<TRgbToPaletteConverter> Converter;
   };
 
   // A new picture as NewImage makes it, without touching this graphic.
+  // Its pixels are zero unless the caller says it writes every row whole
+  // (padding included) itself.
   static std::unique_ptr<Image> MakeImage(int width, int height, TDibImageKind kind, const TDibPalette* palette,
-                                          int xDpi, int yDpi);
+                                          int xDpi, int yDpi, bool callerFillsRows = false);
   // Replaces the picture (readers build a whole picture first).
   void SetImage(std::unique_ptr<Image> image);
   static std::uint8_t* ScanLineOf(Image& image, int row);
-  // The rows of a bitmap of the same size into a 24-bit image.
+  // The rows of a bitmap of the same size into a 24-bit image, each row
+  // whole: its padding is set to zero.
   static void CopyBitmapRows(const TBitmap& bitmap, Image& image);
 
   void Progress(TProgressStage stage, int percent) const;

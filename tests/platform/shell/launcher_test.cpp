@@ -1,5 +1,5 @@
-// The desktop launcher's script runs: through /bin/sh by absolute path,
-// detached, with standard input from /dev/null.
+// The desktop launcher: scripts through /bin/sh by absolute path, detached,
+// with standard input from /dev/null; addresses through xdg-open.
 
 #include "platform/shell/launcher.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using platform::shell::DesktopLauncher;
 
-class ScriptRun : public ::testing::Test {
+class DesktopLaunch : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/pv-shell-test-XXXXXX";
@@ -49,7 +49,7 @@ class ScriptRun : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(ScriptRun, RunsByAbsolutePathWithInputFromDevNull) {
+TEST_F(DesktopLaunch, AScriptRunsByAbsolutePathWithInputFromDevNull) {
   // Not executable, as a script copied without its mode would be: the shell
   // reads it. It records its own path, and what reading a line of input
   // gives (end of file at once when the input is /dev/null).
@@ -65,7 +65,7 @@ TEST_F(ScriptRun, RunsByAbsolutePathWithInputFromDevNull) {
   EXPECT_EQ(marker, "script " + dir_ + "/job.sh\ninput ended\ndone\n");
 }
 
-TEST_F(ScriptRun, IsDetachedInASessionOfItsOwn) {
+TEST_F(DesktopLaunch, AScriptIsDetachedInASessionOfItsOwn) {
   Write("job.sh",
         "out=\"$(dirname \"$0\")/marker\"\n"
         "cut -d' ' -f6 /proc/$$/stat > \"$out.tmp\"\n"
@@ -83,14 +83,42 @@ TEST_F(ScriptRun, IsDetachedInASessionOfItsOwn) {
   EXPECT_NE(std::stol(parent), static_cast<long>(getpid()));
 }
 
-TEST_F(ScriptRun, ARelativePathIsRefused) {
+TEST_F(DesktopLaunch, AnAddressGoesToTheDesktopsUrlHandler) {
+  // A stand-in for xdg-open, first on PATH, that writes down its arguments.
+  Write("xdg-open",
+        "#!/bin/sh\n"
+        "out=\"$(dirname \"$0\")/marker\"\n"
+        "printf '%s\\n' \"$@\" done > \"$out.tmp\"\n"
+        "mv \"$out.tmp\" \"$out\"\n");
+  std::filesystem::permissions(dir_ + "/xdg-open", std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", (dir_ + ":/usr/bin:/bin").c_str(), 1);
+  DesktopLauncher launcher;
+  const bool started = launcher.OpenUrl("mailto:someone@plotvane.example");
+  setenv("PATH", saved.c_str(), 1);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(WaitForMarker("marker"), "mailto:someone@plotvane.example\ndone\n");
+}
+
+TEST_F(DesktopLaunch, WithoutAUrlHandlerNothingStarts) {
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", dir_.c_str(), 1);
+  DesktopLauncher launcher;
+  const bool started = launcher.OpenUrl("https://www.plotvane.example/");
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(started);
+}
+
+TEST_F(DesktopLaunch, AScriptByRelativePathIsRefused) {
   DesktopLauncher launcher;
   EXPECT_FALSE(launcher.RunScript("job.sh"));
   EXPECT_FALSE(launcher.RunScript(""));
   EXPECT_FALSE(platform::shell::StartDetached("sh", {"sh", "-c", "true"}));
 }
 
-TEST_F(ScriptRun, AProgramThatCannotStartIsReported) {
+TEST_F(DesktopLaunch, AProgramThatCannotStartIsReported) {
   EXPECT_FALSE(platform::shell::StartDetached(dir_ + "/no-such-program", {"x"}));
 }
 
