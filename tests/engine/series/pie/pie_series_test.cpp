@@ -537,17 +537,21 @@ TEST_F(PieSeriesTest, AssignKeepsExplodedSlices) {
   pie->SetAngleSize(180);
   pie->SetRotationAngle(45);
   TPieSeries copy;
-  try {
-    copy.Assign(*pie);
-  } catch (const Exception&) {
-    // Until series copy their base values, the base refuses after the pie
-    // has copied its own.
-    copy.SetColorEachPoint(true);
-  }
+  copy.Assign(*pie);
+  EXPECT_EQ(copy.Count(), 3);
   EXPECT_EQ(copy.SliceExplode().Value(2), 25);
   EXPECT_EQ(copy.AngleSize(), 180);
   EXPECT_EQ(copy.RotationAngle(), 45);
   EXPECT_TRUE(copy.ColorEachPoint());
+  // A copy taken between drawings does not keep the other slice as a point.
+  pie->OtherSlice().SetStyle(poBelowValue);
+  pie->OtherSlice().SetValue(2);
+  chart.DrawPies();
+  ASSERT_EQ(pie->Count(), 4);
+  auto* drawn = chart.CreateSeries<TPieSeries>();
+  drawn->Assign(*pie);
+  chart.DrawPies();
+  EXPECT_EQ(drawn->Count(), 4);
 }
 
 TEST_F(PieSeriesTest, GalleryStyles) {
