@@ -1,5 +1,6 @@
 #include "canvas/shadow.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "canvas/blend.h"
@@ -135,21 +136,24 @@ void TDezShadow::Draw(TCanvas3D& Canvas, const TRect& Rect, int Z) {
   const int H = horizSize_;
   const int V = vertSize_;
   const bool flat = Canvas.NoRotationDepth() > 0;
+  // Edges saturate: a shape at the end of the coordinate range keeps its
+  // shadow at that end instead of wrapping round.
+  const auto at = [](int A, std::int64_t B) { return ClampToInt(static_cast<std::int64_t>(A) + B); };
   if (smooth_ && GetSize() >= 2) {
     DrawSmooth(Canvas, Rect, Z, flat);
   } else if (!flat) {
-    Canvas.Rectangle3D(TRect{Rect.Left + H, Rect.Bottom, Rect.Right + H, Rect.Bottom + V}, Z);
-    Canvas.Rectangle3D(TRect{Rect.Right, Rect.Top + V, Rect.Right + H, Rect.Bottom + V}, Z);
+    Canvas.Rectangle3D(TRect{at(Rect.Left, H), Rect.Bottom, at(Rect.Right, H), at(Rect.Bottom, V)}, Z);
+    Canvas.Rectangle3D(TRect{Rect.Right, at(Rect.Top, V), at(Rect.Right, H), at(Rect.Bottom, V)}, Z);
   } else {
     if (V > 0) {
-      Canvas.Rectangle(Rect.Left + H, Rect.Bottom, Rect.Right + H, Rect.Bottom + V + 1);
+      Canvas.Rectangle(at(Rect.Left, H), Rect.Bottom, at(Rect.Right, H), at(Rect.Bottom, V + 1LL));
     } else if (V < 0) {
-      Canvas.Rectangle(Rect.Left + H, Rect.Top + 1, Rect.Right + H, Rect.Top + V);
+      Canvas.Rectangle(at(Rect.Left, H), at(Rect.Top, 1), at(Rect.Right, H), at(Rect.Top, V));
     }
     if (H > 0) {
-      Canvas.Rectangle(Rect.Right, Rect.Top + V, Rect.Right + H + 1, Rect.Bottom + V + 1);
+      Canvas.Rectangle(Rect.Right, at(Rect.Top, V), at(Rect.Right, H + 1LL), at(Rect.Bottom, V + 1LL));
     } else if (H < 0) {
-      Canvas.Rectangle(Rect.Left + 1, Rect.Top + V, Rect.Left + H, Rect.Bottom + V + 1);
+      Canvas.Rectangle(at(Rect.Left, 1), at(Rect.Top, V), at(Rect.Left, H), at(Rect.Bottom, V + 1LL));
     }
   }
   finish.Finish();
@@ -160,7 +164,8 @@ void TDezShadow::DrawEllipse(TCanvas3D& Canvas, const TRect& Rect, int Z) {
   TScopeExit finish([&] { FinishDraw(Canvas); });
   const int H = horizSize_;
   const int V = vertSize_;
-  const TRect moved{Rect.Left + H, Rect.Top + V, Rect.Right + H, Rect.Bottom + V};
+  const auto at = [](int A, std::int64_t B) { return ClampToInt(static_cast<std::int64_t>(A) + B); };
+  const TRect moved{at(Rect.Left, H), at(Rect.Top, V), at(Rect.Right, H), at(Rect.Bottom, V)};
   if (smooth_) {
     const TRect r = Canvas.ProjectRect(moved, Z);
     const TRect n = NormalizeRect(r);

@@ -165,13 +165,20 @@ void TPieSeries::Assign(const TPersistent& Source) {
     dark3D_ = s->dark3D_;
     darkPen_ = s->darkPen_;
     explodeBiggest_ = s->explodeBiggest_;
-    sliceExplode_.Assign(s->sliceExplode_);
-    sliceDepth_.Assign(s->sliceDepth_);
     usePatterns_ = s->usePatterns_;
     otherSlice_->Assign(*s->otherSlice_);
     shadow_->Assign(*s->shadow_);
   }
   TCircledSeries::Assign(Source);
+  // Copying the points empties the lists first, slice settings with them:
+  // the source's settings go in once the points are there.
+  if (const auto* s = dynamic_cast<const TPieSeries*>(&Source)) {
+    sliceExplode_.Assign(s->sliceExplode_);
+    sliceDepth_.Assign(s->sliceDepth_);
+    // The copied points hold the source's other slice: it is this pie's to
+    // remove at its next drawing.
+    otherPoint_ = s->otherPoint_ < Count() ? s->otherPoint_ : -1;
+  }
   SetColorEachPoint(true);
 }
 

@@ -386,21 +386,29 @@ TEST_F(PieSeriesTest, PerSliceSettingsAreGuarded) {
   EXPECT_EQ(pie->SliceDepth().Count(), 0);
 }
 
-TEST_F(PieSeriesTest, HugeExplodeAndDepthSaturate) {
+TEST_F(PieSeriesTest, HugeExplodeDepthAndCalloutSaturate) {
   chart.SetView3D(true);
-  TPieSeries* pie = AddPie({1, 2, 3}, true);
+  TPieSeries* pie = AddPie({1, 2, 3});
   pie->SliceExplode().SetValue(1, std::numeric_limits<int>::max());
   pie->SliceExplode().SetValue(2, std::numeric_limits<int>::min());
   pie->SliceDepth().SetValue(0, std::numeric_limits<int>::max());
-  pie->Marks().Callout().SetLength(std::numeric_limits<int>::max());
-  pie->Marks().Callout().SetDistance(std::numeric_limits<int>::max());
   chart.DrawPies();
-  for (TChartSeries* s : chart.SeriesList()) s->DrawAllMarks();
-  EXPECT_EQ(chart.Rec().Count("Pie3D"), 3);
+  // The disc shrinks by half the offset: nothing is left to draw in.
+  EXPECT_EQ(pie->DiscWidth(), 4);
+  EXPECT_EQ(chart.Rec().Count("Pie3D"), 0);
+  EXPECT_GE(pie->SliceEndDepth(0), pie->StartZ());
+  pie->SetCustomXRadius(std::numeric_limits<int>::max());
+  chart.DrawPies();
   int rx = 0, ry = 0;
   pie->ExplodedRadii(1, rx, ry);
   EXPECT_EQ(rx, std::numeric_limits<int>::max());
-  EXPECT_GE(pie->SliceEndDepth(0), pie->StartZ());
+  // Marks far out along a huge callout.
+  pie->Marks().SetVisible(true);
+  pie->Marks().Callout().SetLength(std::numeric_limits<int>::max());
+  pie->Marks().Callout().SetDistance(std::numeric_limits<int>::max());
+  chart.DrawPies();
+  pie->DrawAllMarks();
+  EXPECT_LE(pie->DiscRect().Left, pie->DiscRect().Right);
 }
 
 TEST_F(PieSeriesTest, HitTestLooksOnlyAtDrawnSlices) {
@@ -529,17 +537,21 @@ TEST_F(PieSeriesTest, AssignKeepsExplodedSlices) {
   pie->SetAngleSize(180);
   pie->SetRotationAngle(45);
   TPieSeries copy;
-  try {
-    copy.Assign(*pie);
-  } catch (const Exception&) {
-    // Until series copy their base values, the base refuses after the pie
-    // has copied its own.
-    copy.SetColorEachPoint(true);
-  }
+  copy.Assign(*pie);
+  EXPECT_EQ(copy.Count(), 3);
   EXPECT_EQ(copy.SliceExplode().Value(2), 25);
   EXPECT_EQ(copy.AngleSize(), 180);
   EXPECT_EQ(copy.RotationAngle(), 45);
   EXPECT_TRUE(copy.ColorEachPoint());
+  // A copy taken between drawings does not keep the other slice as a point.
+  pie->OtherSlice().SetStyle(poBelowValue);
+  pie->OtherSlice().SetValue(2);
+  chart.DrawPies();
+  ASSERT_EQ(pie->Count(), 4);
+  auto* drawn = chart.CreateSeries<TPieSeries>();
+  drawn->Assign(*pie);
+  chart.DrawPies();
+  EXPECT_EQ(drawn->Count(), 4);
 }
 
 TEST_F(PieSeriesTest, GalleryStyles) {
