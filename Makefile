@@ -5,6 +5,9 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
+# A test that runs longer than this has hung: far beyond any test's time
+# under the sanitizers on a loaded two-core machine.
+TEST_TIMEOUT ?= 900
 
 .PHONY: deps build test asan-build test-asan tsan-build test-tsan fuzz-smoke demo bench stress clean
 
@@ -16,7 +19,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 ifeq ($(CI),true)
 	$(MAKE) test-asan test-tsan fuzz-smoke
 endif
@@ -28,11 +31,13 @@ asan-build: deps
 	  -DPV_SANITIZE=ON -DPV_FUZZ=ON -DPV_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# The page host's load test runs whole in the plain and thread-sanitizer
-# builds; here a shorter run keeps CI within its time on small machines.
+# The page host's load test and the text stress test run whole in the plain
+# build (and the load test in the thread-sanitizer build); here shorter runs
+# keep CI within its time on small machines.
 test-asan: asan-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  PV_PAGE_LOAD_REQUESTS=40 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  PV_PAGE_LOAD_REQUESTS=40 PV_TEXT_STRESS_PICTURES=16 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # The page host's load test under ThreadSanitizer: only the targets it
 # needs are built. The suppressions cover uninstrumented system libraries
@@ -47,8 +52,9 @@ test-tsan: tsan-build
 	  PV_PAGE_LOAD_REQUESTS=$${PV_PAGE_LOAD_REQUESTS:-200} \
 	  $(TSAN_BUILD)/tests/server/page_host/pv_page_host_tests --gtest_filter='PageRoad.ManyPages*:PageRoad.Hostile*'
 
+# Every fuzz target, side by side, JOBS at a time.
 fuzz-smoke: asan-build
-	scripts/fuzz-smoke.sh $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/fuzz-smoke.sh $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
 
 demo: build
 	scripts/demo.sh $(BUILD) out

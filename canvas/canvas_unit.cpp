@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "canvas/DezConst.h"
+#include "canvas/DezHtml.h"
+#include "canvas/canvas_contract.h"
 #include "canvas/default_font.h"
 
 namespace plotvane {
@@ -38,6 +40,8 @@ void DezCanvasInitialize(std::string_view DefaultFontSizeText, std::string_view 
   gBlendAvailable.store(gPlatformFlag.load(std::memory_order_relaxed), std::memory_order_relaxed);
   InitDefaultFont(DefaultFontSizeText, DefaultFontNameText);
   gDCBrushColor.store(true, std::memory_order_relaxed);
+  // Texts in the HTML subset are drawn with their tags from here on.
+  SetHtmlTextDrawer(&DrawHtmlText);
   gInitialized = true;
 }
 
@@ -53,6 +57,7 @@ void DezCanvasInitialize() {
 void DezCanvasFinalize() {
   std::lock_guard lock(UnitMutex());
   if (!gInitialized) return;
+  SetHtmlTextDrawer(nullptr);
   gDCBrushColor.store(false, std::memory_order_relaxed);
   gBlendAvailable.store(false, std::memory_order_relaxed);
   ClearDefaultFont();

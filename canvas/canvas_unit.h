@@ -10,13 +10,14 @@
 
 namespace plotvane {
 
-// Start-up: settles the platform facts and sets the canvas unit's default
-// font from the message table's texts for the default font size and name.
+// Start-up: settles the platform facts, sets the canvas unit's default
+// font from the message table's texts for the default font size and name,
+// and installs the HTML-subset text drawer of FormattedTextOut.
 void DezCanvasInitialize(std::string_view DefaultFontSizeText, std::string_view DefaultFontNameText);
 // The same with the message table's standard texts ("8", "Arial").
 void DezCanvasInitialize();
-// Shutdown: drops the optional device functions and clears the default
-// font name.
+// Shutdown: drops the optional device functions and the HTML text drawer
+// and clears the default font name.
 void DezCanvasFinalize();
 // True between a start-up and the following shutdown.
 bool DezCanvasInitialized();

@@ -74,3 +74,21 @@ function(pv_add_c_test)
   endif()
   add_test(NAME ${T_TEST} COMMAND ${T_NAME})
 endfunction()
+
+# pv_add_qt_test(NAME name SOURCES ... LIBS ...): a GoogleTest executable
+# for Qt windows, registered with CTest test by test. Its main (from
+# tests/support) makes the QApplication on Qt's offscreen platform unless
+# QT_QPA_PLATFORM says otherwise, so that neither listing nor running the
+# tests needs a display. Qt's code generation is on for this target only.
+function(pv_add_qt_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  pv_target_defaults(${T_NAME})
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pv_qt_test_main Qt6::Test Qt6::Widgets
+                        GTest::gtest GTest::gmock Threads::Threads)
+  target_compile_definitions(${T_NAME} PRIVATE PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "PV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

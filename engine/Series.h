@@ -1,6 +1,9 @@
 #pragma once
-// The series unit: bar and horizontal bar series, and the unit's start-up
-// (entering its series types in the registry) and shut-down.
+// The series unit: bar and horizontal bar series; line, point and area
+// series; the circled base and the pie series.
 
 #include "engine/Chart.h"
 #include "engine/series/bar/bar_series.h"
+#include "engine/series/line/line_series.h"
+#include "engine/series/pie/circled_series.h"
+#include "engine/series/pie/pie_series.h"

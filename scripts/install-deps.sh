@@ -24,6 +24,10 @@ packages=(
   # the test page host (an HTTP server library) and the headless browser
   # that loads its pages
   libcpp-httplib-dev chromium
+  # the Setup program's window (Qt 6 Widgets; Qt's test library comes with
+  # it), the desktop platform plugins it shows on, and the desktop's URL
+  # handler that opens its web and mail links
+  qt6-base-dev qt6-qpa-plugins xdg-utils
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "platform/asp/scripting_context.h"
 #include "platform/com/interface_ptr.h"
 #include "server/component/argument_conversions.h"
+#include "server/component/series_kinds.h"
 #include "server/plotvane_interface.h"
 
 namespace plotvane {
@@ -29,8 +30,6 @@ inline constexpr std::int64_t kMaxChartPixels = std::int64_t{64} * 1024 * 1024;
 // The size of a new chart, and what Width and Height take below 1.
 inline constexpr std::int32_t kDefaultChartWidth = 320;
 inline constexpr std::int32_t kDefaultChartHeight = 240;
-// Number of series kinds (1 bar .. 7 radar).
-inline constexpr std::uint8_t kSeriesKindCount = 7;
 
 // Texts of the fixed-text getters.
 inline constexpr const char* kPlotvaneAuthor = "Orrel Tamsk";
@@ -53,7 +52,7 @@ class TPlotvaneObject {
   PV_PLOTVANE_MEMBERS(PV_DECLARE_PLAIN_MEMBER)
 #undef PV_DECLARE_PLAIN_MEMBER
 
-  // The per-page state, for the members of later parts and for tests.
+  // The per-page state, read by the members of the other files and by tests.
   std::uint8_t SeriesType() const { return FSeriesType; }
   std::int32_t Hue() const { return FHue; }
   std::int32_t Saturation() const { return FSaturation; }
@@ -113,14 +112,11 @@ class TPlotvaneObject {
   std::unique_ptr<TChart> FChart;
   std::uint8_t FSeriesType = 0;
   // The slots: the most recent series of each kind; the series themselves
-  // are kept in FOwnedSeries.
-  TChartSeries* FBarSeries = nullptr;
-  TChartSeries* FHorizBarSeries = nullptr;
-  TChartSeries* FLineSeries = nullptr;
-  TChartSeries* FPieSeries = nullptr;
-  TChartSeries* FPointSeries = nullptr;
-  TChartSeries* FAreaSeries = nullptr;
-  TChartSeries* FRadarSeries = nullptr;
+  // are kept in FOwnedSeries. One field per entry of the series kinds'
+  // list, named there (FBarSeries ... FRadarSeries).
+#define PV_DECLARE_SERIES_SLOT(Number, Name, Slot, Class, Members) TChartSeries* Slot = nullptr;
+  PV_SERIES_KINDS(PV_DECLARE_SERIES_SLOT)
+#undef PV_DECLARE_SERIES_SLOT
   std::vector<std::unique_ptr<TChartSeries>> FOwnedSeries;
   std::int32_t FHue = 0;
   std::int32_t FSaturation = 0;

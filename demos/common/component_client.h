@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "demos/common/member_check.h"
 #include "platform/com/hresult.h"
 #include "platform/com/variant.h"
 
@@ -28,16 +29,6 @@ inline int Register() {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
-
-// A member that failed, with its result.
-struct Failed {
-  const char* member;
-  platform::com::HRESULT hr;
-};
-
-inline void Check(const char* member, platform::com::HRESULT hr) {
-  if (platform::com::FAILED(hr)) throw Failed{member, hr};
 }
 
 // Makes the output folder named by the client's one argument and registers

@@ -134,6 +134,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* Owner) : TCustomDezPanelExtended(
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
+  // Series that leave now see a chart being destroyed.
+  SetState(csDestroying, true);
   FreeAllSeries();
   // Owned series that left for another chart still belong to this one.
   while (!ownedSeries_.empty()) {
@@ -297,7 +299,8 @@ std::string TCustomAxisPanel::GetLegendText(TChartSeries& Series, int ValueIndex
 }
 
 void TCustomAxisPanel::DataSourceRemoved(TChartSeries* Series, TComponent* Component) {
-  (void)Series, (void)Component;
+  // A source component that fed the series no longer does.
+  if (auto* source = dynamic_cast<TDezSeriesSource*>(Component); source && Series) source->DetachSeries(*Series);
 }
 
 bool TCustomAxisPanel::AcceptsDataSource(TChartSeries* Series, TComponent* Component) const {
@@ -308,22 +311,8 @@ bool TCustomAxisPanel::AcceptsDataSource(TChartSeries* Series, TComponent* Compo
 }
 
 void TCustomAxisPanel::CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const {
-  // Each source series is examined once, so a chain that already loops
-  // without Dest ends the walk instead of recursing for ever.
-  std::vector<const TChartSeries*> seen;
-  std::vector<const TChartSeries*> pending;
-  if (Source) pending.push_back(Source);
-  while (!pending.empty()) {
-    const TChartSeries* source = pending.back();
-    pending.pop_back();
-    if (std::find(seen.begin(), seen.end(), source) != seen.end()) continue;
-    seen.push_back(source);
-    const TComponent* main = source->DataSource();
-    if (main && main == Dest) throw ChartException(DezMsg(DezMessage::CircularSeries));
-    if (!dynamic_cast<const TChartSeries*>(main)) continue;
-    for (const TComponent* c : source->DataSources().List())
-      if (const auto* s = dynamic_cast<const TChartSeries*>(c)) pending.push_back(s);
-  }
+  // Every source of every series on the way counts, not only the first.
+  if (Dest && Source && SourceChainReaches(*Source, *Dest)) throw ChartException(DezMsg(DezMessage::CircularSeries));
 }
 
 int TCustomAxisPanel::MaxSeriesMarkWidth() const {

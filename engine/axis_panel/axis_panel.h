@@ -200,14 +200,15 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   // with CheckBackground, it differs from the background). Every colour is
   // free here.
   virtual bool IsFreeSeriesColor(TColor Colour, bool CheckBackground, const TChartSeries* Series) const;
-  // Hooks for the data sources: a source component went away; whether a
+  // Hooks for the data sources: a component left the series' sources (a
+  // source component that fed the series stops feeding it); whether a
   // component may feed the series (another series the series takes as a
   // source, or a source component available to this chart).
   virtual void DataSourceRemoved(TChartSeries* Series, TComponent* Component);
   virtual bool AcceptsDataSource(TChartSeries* Series, TComponent* Component) const;
   // Raises ChartException "Circular Series dependences are not allowed"
-  // when Dest feeds Source, directly or through the series Source is fed
-  // from. Nothing with no Source.
+  // when Source is Dest or is fed from Dest, directly or through any source
+  // of the series on the way. Nothing with no Source.
   void CheckSourceLoop(const TChartSeries* Dest, const TChartSeries* Source) const;
   // 1 without paging or series; else the page count along the first
   // series' position axes.

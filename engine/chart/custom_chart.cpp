@@ -31,6 +31,8 @@ TCustomChart::TCustomChart(TComponent* Owner) : TCustomAxisPanel(Owner) {
 }
 
 TCustomChart::~TCustomChart() {
+  // The chart counts as being destroyed before its parts and series go.
+  SetState(csDestroying, true);
   SetRepaintOnChange(false);
   subTitle_.reset();
   title_.reset();

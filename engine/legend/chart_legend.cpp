@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "canvas/DezHtml.h"
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/check_glyph.h"
 #include "engine/panel/exceptions.h"
@@ -322,13 +323,17 @@ void TCustomChartLegend::FillItemTexts() {
 int TCustomChartLegend::MeasureTextColumns() {
   TCanvas3D& canvas = ParentPanel()->Canvas();
   textColumnWidths_ = {0, 0};
-  // The HTML text unit has no measuring of its own yet: HTML items are
-  // measured as written.
+  // HTML items are as wide as their formatted text, not their markup.
+  const bool html = TextFormat() == ttfHtml;
   for (const auto& cols : itemTexts_)
-    for (int c = 0; c < 2; ++c)
-      if (!cols[static_cast<std::size_t>(c)].empty())
-        textColumnWidths_[static_cast<std::size_t>(c)] =
-            std::max(textColumnWidths_[static_cast<std::size_t>(c)], canvas.TextWidth(cols[static_cast<std::size_t>(c)]));
+    for (int c = 0; c < 2; ++c) {
+      const std::string& text = cols[static_cast<std::size_t>(c)];
+      if (text.empty()) continue;
+      TSize size;
+      if (html) MeasureHtmlText(canvas, text, size);
+      textColumnWidths_[static_cast<std::size_t>(c)] =
+          std::max(textColumnWidths_[static_cast<std::size_t>(c)], html ? size.cx : canvas.TextWidth(text));
+    }
   totalTextWidth_ = Add(static_cast<std::int64_t>(2) * space_ - 1, static_cast<std::int64_t>(textColumnWidths_[0]) + textColumnWidths_[1]);
   return totalTextWidth_;
 }

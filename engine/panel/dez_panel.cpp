@@ -205,12 +205,6 @@ void TCustomDezPanel::ApplyContrastBrush(TColor Color, const TChartBrush& Brush,
   canvas_->ApplyBrushColor(Brush, Color, BackColor);
 }
 
-double TCustomDezPanel::DeviceAspectRatio(const TCanvas* Canvas) const {
-  const int vert = DeviceVertSizeMM(Canvas);
-  if (vert == 0) return 0;
-  return static_cast<double>(DeviceHorzSizeMM(Canvas)) / vert;
-}
-
 bool TCustomDezPanel::BackgroundClipAllowed() const { return !canvas_->RendersFull3D(); }
 
 // ---------------------------------------------------------------- other drawings

@@ -78,9 +78,6 @@ class TCustomDezPanel : public TCustomPanelNoCaption, public IRepaintTarget {
   // Applies Brush with Color over BackColor; a patterned brush in the
   // background colour is drawn black (white on black) so it stays visible.
   void ApplyContrastBrush(TColor Color, const TChartBrush& Brush, TColor BackColor);
-  // Horizontal over vertical physical size of the device; 0 when the
-  // vertical size is 0.
-  double DeviceAspectRatio(const TCanvas* Canvas) const;
   // True unless the canvas renders a full 3D scene.
   bool BackgroundClipAllowed() const;
 

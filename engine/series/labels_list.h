@@ -3,6 +3,7 @@
 // empty until some point gets a label; from then on it is as long as the
 // point list.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class TLabelsList : public TPersistent {
   // Removes the slots Start..Start+Quantity-1 that exist.
   void DeleteLabels(int Start, int Quantity);
   void Exchange(int Index1, int Index2);
+  // Pads with empty slots, or cuts, to Count slots.
+  void Resize(int Count) { items_.resize(static_cast<std::size_t>(std::max(Count, 0))); }
   void Clear() { std::vector<std::string>().swap(items_); }
   // Label by label from another labels list.
   void Assign(const TPersistent& Source) override;

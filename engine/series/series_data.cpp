@@ -37,6 +37,13 @@ TChartSeries::~TChartSeries() {
   // chart tells its listeners finds half a series.
   SetParentChart(nullptr);
   UnlinkFromSources();
+  dataSources_->Forget();
+  // The series fed by this one lose it as a source (a main source takes
+  // their points with it).
+  std::vector<TChartSeries*> fed;
+  fed.swap(linkedSeries_);
+  for (TChartSeries* s : fed)
+    if (s) s->SourceFreed(*this);
   RemoveAllPoints();
   // Sources that feed this series forget it.
   const std::vector<TDezSeriesSource*> watching = std::move(watchingSources_);
@@ -90,7 +97,8 @@ void TChartSeries::RemovedFromChart() {
   if (TCustomAxisPanel* chart = ParentChart()) {
     if (chart->Cursor() == cursor_) chart->SetCursor(chart->SavedCursor());
   }
-  UnlinkFromSources();
+  // The links to sources and fed series stay whole: a source may belong to
+  // another chart, and a link cut on one side only would dangle.
   TCustomChartElement::SetParentChart(nullptr);
 }
 
@@ -165,11 +173,6 @@ void TChartSeries::PointAdded(TChartSeries* Sender, int Index) {
   RepaintIfActive();
 }
 
-void TChartSeries::NotifyLinkedSeries(TLinkedSeriesChange Kind, int Index) {
-  (void)Kind;
-  (void)Index;
-}
-
 // ---- deleting ----
 
 void TChartSeries::DeletePoint(int Index) {
@@ -217,12 +220,6 @@ void TChartSeries::RemoveAllPoints() {
   FunctionDataCleared();
   TCustomAxisPanel* chart = ParentChart();
   if (Active() && chart && !chart->HasState(csDestroying)) RedrawChart();
-}
-
-void TChartSeries::SwapPoints(int Index1, int Index2) {
-  for (const auto& list : valueLists_) list->Exchange(Index1, Index2);
-  if (colors_) std::swap((*colors_)[static_cast<std::size_t>(Index1)], (*colors_)[static_cast<std::size_t>(Index2)]);
-  if (labels_->Count() > 0) labels_->Exchange(Index1, Index2);
 }
 
 // ---- lists ----

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/series/chart_element.h"
@@ -140,8 +141,8 @@ class TChartSeries : public TCustomChartSeries {
   virtual double YValueAt(int Index) const { return yValues_->Value(Index); }
   // OnAfterAdd, the linked series told, a repaint when Active.
   virtual void PointAdded(TChartSeries* Sender, int Index);
-  // Tells the series fed by this one of a change. Nothing while updating.
-  // Hook: no series is fed by another yet, so nobody is told.
+  // Tells the series fed by this one of a change, as their RecalcOptions
+  // ask. Nothing while updating; never reentered for one series.
   virtual void NotifyLinkedSeries(TLinkedSeriesChange Kind, int Index);
   virtual void SetColorEachPoint(bool Value) { ChangeValue(colorEachPoint_, Value); }
   virtual void SetSeriesColor(TColor Value);
@@ -177,9 +178,10 @@ class TChartSeries : public TCustomChartSeries {
   // own, its axes resolved, its data source checked.
   virtual void AddedToChart();
   // The series left its chart: the chart's cursor restored when it was the
-  // series', sources unlinked, the parent link cleared.
+  // series', the parent link cleared. Its links to other series stay.
   virtual void RemovedFromChart();
-  // Exchanges two points in every value list, Colors and Labels.
+  // Exchanges two points in every value list, Colors and Labels; the fed
+  // series are told once, after all have moved.
   virtual void SwapPoints(int Index1, int Index2);
 
   // ---- virtual operations (drawing side) ----
@@ -358,7 +360,16 @@ class TChartSeries : public TCustomChartSeries {
   // The chart's axes for HorizAxis and VertAxis; none without a chart.
   void ResolveAxes();
 
-  // ---- data sources ----
+  // ---- data sources and linked series ----
+  // A series takes its points from its sources (other series, or data-source
+  // components) when it has any: the first source is its DataSource. A source
+  // series lists the series it feeds in LinkedSeries, and the two lists always
+  // agree: a series listed as a source lists the fed series once, and the fed
+  // series is listed by no series it does not take as a source. Loops among
+  // sources are refused with "Circular Series dependences are not allowed".
+  // A source may belong to another chart: linked series of two charts are
+  // changed and drawn from one thread, like everything of one chart.
+
   // Unless updating, the chart refreshes the series' data.
   void CheckDataSource();
   // The series' sources in order (other series or data-source components);
@@ -366,22 +377,69 @@ class TChartSeries : public TCustomChartSeries {
   TDataSourcesList& DataSources() const { return *dataSources_; }
   // The first entry of DataSources, or none.
   TComponent* DataSource() const;
-  // Hook (series links): makes Component the series' data source, or with
-  // none detaches it. Nothing here yet.
-  virtual void SetDataSource(TComponent* Component) { (void)Component; }
-  // Hook (series links): Component has left DataSources. Nothing here yet.
-  virtual void RemoveDataSource(TComponent* Component) { (void)Component; }
-  // Hook (series links): refills the series from a source series. Nothing
-  // here yet.
-  virtual void LoadFromSeries(TChartSeries* Source) { (void)Source; }
-  // Hook (series links): the series leaves the linked-series lists of its
-  // source series. Nothing here yet: no series is linked to another.
-  virtual void UnlinkFromSources() {}
+  // Makes Component the series' only source (a series or a data-source
+  // component): without a chart raises ChartException "No ParentChart to
+  // validate DataSource", a component the chart does not accept "No valid
+  // DataSource: %s", a loop the circular-dependence error; the sources stay as
+  // they were then. The main source already: nothing. Otherwise the old
+  // sources leave (while the series is loaded from a stream they stay), then
+  // the data are refreshed. None detaches every source.
+  void SetDataSource(TComponent* Component);
+  // Appends a source, once: a series is refused when it is this one or is fed
+  // from it (the circular-dependence error), a component that is neither a
+  // series nor a data-source component with "No valid DataSource: %s". A
+  // data-source component moves from the series it fed to this one.
+  // ManualData becomes False.
+  void AddDataSource(TComponent* Component);
+  // Removes a source: the main one takes every source with it (the points go
+  // too unless ManualData); another leaves alone. Then the data are
+  // refreshed. Nothing while the series is being destroyed.
+  void RemoveDataSource(TComponent* Component);
+  // The series leaves the LinkedSeries of every series among its sources.
+  void UnlinkFromSources();
+  // The series that take this one as a source, in the order they linked.
+  // While they are told of a change, one that leaves is a null slot until the
+  // telling ends.
+  const std::vector<TChartSeries*>& LinkedSeries() const { return linkedSeries_; }
+  // Refills the series from a source series: emptied, then the source's
+  // points (or, with a function, the function's results over them). A series
+  // never loads from itself, and a reload that meets a loop among sources
+  // ends there.
+  virtual void LoadFromSeries(TChartSeries* Source);
+  // Inserts the values of point Index of Source where XValues' order puts
+  // them (X and Y exchanged between vertical and horizontal series; extra
+  // lists by position, 0 where Source has none); the colour and label of the
+  // new point are left default. Returns the new index.
+  virtual int AddValuesFrom(const TChartSeries& Source, int Index);
+  // AddValuesFrom, then the source point's colour and label, then PointAdded.
+  virtual int AddPointFrom(const TChartSeries& Source, int Index);
+  // Point Index of a source series was deleted (-1: a range): the point goes
+  // too, or the series reloads from Source when it holds no such point.
+  virtual void SourcePointDeleted(TChartSeries* Source, int Index);
+  // Whether this series may feed Target: any series but itself.
+  virtual bool CanFeedSeries(const TChartSeries& Target) const { return &Target != this; }
   // Always, unless the series' function refuses the source.
   virtual bool AcceptsSourceSeries(const TChartSeries& Source) const;
   // Data-source components told when this series is freed.
   void WatchSource(TDezSeriesSource* Source);
   void UnwatchSource(TDezSeriesSource* Source);
+  // Notices of modified points wait while held; the outermost release sends
+  // one. Sorting holds them, so that a sort reloads the fed series once.
+  void HoldModifiedNotices() { ++noticesHeld_; }
+  // Send: the notice that waited goes out now (else it is dropped).
+  void ReleaseModifiedNotices(bool Send = true);
+
+  // ---- copying ----
+  // From another series: the element and series settings, then AssignValues.
+  // Series classes copy their own settings first and end with this. Another
+  // object raises EConvertError "Cannot assign".
+  void Assign(const TPersistent& Source) override;
+  // The settings of the value lists (X and Y exchanged between vertical and
+  // horizontal series), marks, colours, formats, axes (custom axes only from
+  // a series of the same chart), then the function (moved from Source when
+  // this series has none) and the data: Source's points, or its sources,
+  // which replace this series' sources.
+  void AssignValues(const TChartSeries& Source);
 
   // ---- calculating function ----
   TDezFunction* DezFunction() const { return dezFunction_.get(); }
@@ -469,6 +527,15 @@ class TChartSeries : public TCustomChartSeries {
   // The series' function learns that its data were cleared.
   virtual void FunctionDataCleared();
 
+  // For a drawing pass that paints the series in another colour for a
+  // moment: the two colour fields read and stored as they are, without a
+  // repaint or a colour-change event.
+  std::pair<TColor, TColor> ColorFields() const { return {seriesColorValue_, internalColor_}; }
+  void StoreColorFields(std::pair<TColor, TColor> Value) {
+    seriesColorValue_ = Value.first;
+    internalColor_ = Value.second;
+  }
+
  private:
   void RepaintIfActive();
   // Position start and step, smallest value and value span of sample
@@ -528,7 +595,39 @@ class TChartSeries : public TCustomChartSeries {
   std::unique_ptr<TDataSourcesList> dataSources_;
   std::unique_ptr<TDezFunction> dezFunction_;
   std::vector<TDezSeriesSource*> watchingSources_;
+
+  // ---- links ----
+  friend class TDataSourcesList;
+  // Entry Component has left DataSources: the chart is told, and a source
+  // series no longer listed loses this series from its LinkedSeries.
+  void DataSourceDeleted(TComponent* Component);
+  // Source is being freed: every entry of it leaves DataSources (the main
+  // one takes the others with it).
+  void SourceFreed(TChartSeries& Source);
+  void LinkSeries(TChartSeries& Fed);
+  void UnlinkSeries(const TChartSeries& Fed);
+  // Raises the circular-dependence error when Source is this series or is
+  // fed from it, directly or through any of its sources.
+  void CheckNoLoop(const TChartSeries& Source) const;
+  // The settings part of Assign, before the data.
+  void AssignSettings(const TChartSeries& Source);
+
+  std::vector<TChartSeries*> linkedSeries_;
+  // While the linked series are told of a change, one leaving blanks its
+  // slot (compacted after the walk) so that the walk stays valid.
+  bool notifying_ = false;
+  bool linkedHasBlanks_ = false;
+  // A reload from a source is running (a loop among sources ends here).
+  bool loadingFromSource_ = false;
+  // DataSources is being cleared: the sources were unlinked at once.
+  bool clearingSources_ = false;
+  int noticesHeld_ = 0;
+  bool modifiedNoticeHeld_ = false;
 };
+
+// True when Source is Dest or is fed from Dest, directly or through any of
+// the sources of the series on the way.
+bool SourceChainReaches(const TChartSeries& Source, const TChartSeries& Dest);
 
 // The flags of a series' stored data: positions other than 0, 1, 2 ...
 // (looking at the first 10,001), own colours other than the series colour

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "canvas/DezHtml.h"
 #include "engine/axis_panel/axis_panel.h"
 #include "engine/panel/draw_guards.h"
 #include "engine/panel/exceptions.h"
@@ -244,14 +245,17 @@ TSeriesMarksGradient::TSeriesMarksGradient(TNotifyEvent ChangeHandler) {
 
 // ---------------------------------------------------------------- overlap index
 
-// The stored mark boxes of one drawing pass, bucketed by columns of the
-// screen so that an overlap query looks only at boxes near the new one.
-// Boxes are re-entered when their stored position changes; an entry whose
-// version is out of date is skipped.
+// The stored mark boxes of one drawing pass, bucketed by cells of the
+// screen (columns and rows) so that an overlap query looks only at boxes
+// near the new one. Marks crowd a few columns (round a pie's rim, above a
+// bar series' points); buckets by column alone would make each query walk
+// most earlier boxes. Boxes are re-entered when their stored position
+// changes; an entry whose version is out of date is skipped.
 class TSeriesMarks::TOverlapIndex {
  public:
-  static constexpr int ColumnShift = 6;  // 64-pixel columns
-  static constexpr std::int64_t MaxColumns = 64;
+  static constexpr int CellShift = 6;  // 64 x 64-pixel cells
+  // A box over more cells than this is kept in one list of wide boxes.
+  static constexpr std::int64_t MaxCells = 64;
 
   bool built = false;
   int depth = 0;
@@ -266,12 +270,13 @@ class TSeriesMarks::TOverlapIndex {
     boxes_[i] = Box;
     present_[i] = 1;
     const std::uint32_t version = ++versions_[i];
-    const std::int64_t c0 = Column(Box.Left), c1 = Column(Box.Right);
-    if (c1 - c0 >= MaxColumns) {
+    const TCells c = CellsOf(Box);
+    if (c.Wide()) {
       wide_.push_back({Index, version});
       return;
     }
-    for (std::int64_t c = c0; c <= c1; ++c) columns_[c].push_back({Index, version});
+    for (std::int64_t col = c.c0; col <= c.c1; ++col)
+      for (std::int64_t row = c.r0; row <= c.r1; ++row) cells_[Key(col, row)].push_back({Index, version});
   }
 
   void Remove(int Index) {
@@ -291,27 +296,29 @@ class TSeriesMarks::TOverlapIndex {
       if (Intersects(Box, boxes_[i])) Visit(boxes_[i]);
     };
     for (const Entry& e : wide_) check(e);
-    const std::int64_t q0 = Column(Box.Left), q1 = Column(Box.Right);
-    if (q1 - q0 >= MaxColumns) {
-      // A very wide box: look at every current narrow box once.
+    const TCells q = CellsOf(Box);
+    if (q.Wide()) {
+      // A very wide box: look at every current boxed entry once.
       for (std::size_t i = 0; i < boxes_.size(); ++i) {
         if (!present_[i]) continue;
         const int index = static_cast<int>(i);
         if (index < First || index >= Current) continue;
-        if (Column(boxes_[i].Right) - Column(boxes_[i].Left) >= MaxColumns) continue;
+        if (CellsOf(boxes_[i]).Wide()) continue;
         if (Intersects(Box, boxes_[i])) Visit(boxes_[i]);
       }
       return;
     }
-    for (std::int64_t c = q0; c <= q1; ++c) {
-      auto it = columns_.find(c);
-      if (it == columns_.end()) continue;
-      for (const Entry& e : it->second) {
-        // An entry spans several columns: take it only in the first column
-        // it shares with the query.
-        const std::int64_t first = std::max(q0, Column(boxes_[static_cast<std::size_t>(e.index)].Left));
-        if (c != first) continue;
-        check(e);
+    for (std::int64_t col = q.c0; col <= q.c1; ++col) {
+      for (std::int64_t row = q.r0; row <= q.r1; ++row) {
+        auto it = cells_.find(Key(col, row));
+        if (it == cells_.end()) continue;
+        for (const Entry& e : it->second) {
+          // An entry spans several cells: take it only in the first cell it
+          // shares with the query.
+          const TCells b = CellsOf(boxes_[static_cast<std::size_t>(e.index)]);
+          if (col != std::max(q.c0, b.c0) || row != std::max(q.r0, b.r0)) continue;
+          check(e);
+        }
       }
     }
   }
@@ -321,12 +328,23 @@ class TSeriesMarks::TOverlapIndex {
     int index;
     std::uint32_t version;
   };
-  static std::int64_t Column(int X) { return static_cast<std::int64_t>(X) >> ColumnShift; }
+  struct TCells {
+    std::int64_t c0, c1, r0, r1;
+    bool Wide() const { return (c1 - c0 + 1) * (r1 - r0 + 1) > MaxCells; }
+  };
+  static std::int64_t Cell(int V) { return static_cast<std::int64_t>(V) >> CellShift; }
+  static TCells CellsOf(const TRect& Box) {
+    return {Cell(std::min(Box.Left, Box.Right)), Cell(std::max(Box.Left, Box.Right)), Cell(std::min(Box.Top, Box.Bottom)),
+            Cell(std::max(Box.Top, Box.Bottom))};
+  }
+  static std::uint64_t Key(std::int64_t Col, std::int64_t Row) {
+    return (static_cast<std::uint64_t>(Col) << 32) ^ (static_cast<std::uint64_t>(Row) & 0xFFFFFFFFu);
+  }
 
   std::vector<TRect> boxes_;
   std::vector<std::uint32_t> versions_;
   std::vector<char> present_;
-  std::unordered_map<std::int64_t, std::vector<Entry>> columns_;
+  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
   std::vector<Entry> wide_;
 };
 
@@ -693,9 +711,17 @@ void TChartSeries::DrawAllMarks() {
 
     const int fontHeight = canvas.FontHeight();
     std::int64_t w = 0;
-    const std::vector<std::string> lines = TSeriesMarks::TextLines(text);
-    for (const std::string& line : lines) w = std::max<std::int64_t>(w, canvas.TextWidth(line));
-    std::int64_t h = static_cast<std::int64_t>(lines.size()) * fontHeight;
+    std::int64_t h = 0;
+    if (marks.TextFormat() == ttfHtml) {
+      TSize size;
+      MeasureHtmlText(canvas, text, size);
+      w = size.cx;
+      h = size.cy;
+    } else {
+      const std::vector<std::string> lines = TSeriesMarks::TextLines(text);
+      for (const std::string& line : lines) w = std::max<std::int64_t>(w, canvas.TextWidth(line));
+      h = static_cast<std::int64_t>(lines.size()) * fontHeight;
+    }
     w += canvas.TextWidth("W");
     const TSeriesMarksSymbol* symbol = marks.SymbolIfAny();
     if (symbol && symbol->ShouldDraw()) w += fontHeight - 4;

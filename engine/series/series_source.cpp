@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/series/series_data.h"
+#include "platform/base/scope_exit.h"
 
 namespace plotvane {
 
@@ -14,22 +15,31 @@ int TDataSourcesList::IndexOf(const TComponent* Source) const {
   return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
-void TDataSourcesList::Add(TComponent* Source) { items_.push_back(Source); }
+void TDataSourcesList::Add(TComponent* Source) {
+  items_.push_back(Source);
+  if (auto* series = dynamic_cast<TChartSeries*>(Source)) series->LinkSeries(series_);
+}
 
 void TDataSourcesList::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   TComponent* source = items_[static_cast<std::size_t>(Index)];
   items_.erase(items_.begin() + Index);
-  series_.RemoveDataSource(source);
+  series_.DataSourceDeleted(source);
 }
 
 void TDataSourcesList::Remove(TComponent* Source) { Delete(IndexOf(Source)); }
 
 void TDataSourcesList::Clear() {
+  // Unlinked all at once, so that each entry's removal need not look for
+  // other entries of the same source: clearing stays linear.
   series_.UnlinkFromSources();
+  const bool wasClearing = series_.clearingSources_;
+  series_.clearingSources_ = true;
+  TScopeExit restore([this, wasClearing] { series_.clearingSources_ = wasClearing; });
   // From the end: while an entry is told, the main source is still listed
   // only when it is not the one being removed.
   while (!items_.empty()) Delete(Count() - 1);
+  restore.Finish();
   if (!series_.ManualData()) series_.RemoveAllPoints();
 }
 
@@ -44,8 +54,9 @@ TDezSeriesSource::~TDezSeriesSource() {
     TChartSeries* series = series_;
     series_ = nullptr;
     series->UnwatchSource(this);
-    // The series stops listing a source that no longer exists.
-    series->DataSources().Remove(this);
+    // The series stops listing a source that no longer exists; as its main
+    // source, it takes the series' points with it.
+    series->RemoveDataSource(this);
   }
 }
 
@@ -80,15 +91,34 @@ void TDezSeriesSource::Loaded() { Refresh(); }
 
 void TDezSeriesSource::SetSeries(TChartSeries* Series) {
   if (Series == series_) return;
-  Close();
-  TChartSeries* old = series_;
-  if (old) old->UnwatchSource(this);
-  series_ = Series;
   if (Series) {
-    Series->WatchSource(this);
+    // The series validates first and moves the source (AttachSeries) only
+    // when it takes it: a refused move changes nothing.
     Series->SetDataSource(this);
-  } else if (old) {
-    old->SetDataSource(nullptr);
+    if (series_ != Series) AttachSeries(*Series);
+  } else if (series_) {
+    TChartSeries* old = series_;
+    DetachSeries(*old);
+    old->RemoveDataSource(this);
+  }
+}
+
+void TDezSeriesSource::AttachSeries(TChartSeries& Series) {
+  if (series_ == &Series) return;
+  if (TChartSeries* old = series_) {
+    DetachSeries(*old);
+    old->RemoveDataSource(this);
+  }
+  series_ = &Series;
+  Series.WatchSource(this);
+}
+
+void TDezSeriesSource::DetachSeries(const TChartSeries& Series) {
+  if (series_ != &Series) return;
+  Close();
+  if (TChartSeries* series = series_) {
+    series_ = nullptr;
+    series->UnwatchSource(this);
   }
 }
 

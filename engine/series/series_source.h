@@ -30,9 +30,11 @@ class TDataSourcesList {
   int IndexOf(const TComponent* Source) const;
   const std::vector<TComponent*>& List() const { return items_; }
 
-  // Appends a source.
+  // Appends a source; a source series lists the series among the series it
+  // feeds (once).
   void Add(TComponent* Source);
-  // Removes entry Index, then tells the series (RemoveDataSource).
+  // Removes entry Index, then tells the series: its chart hears of it, and a
+  // source series listed no more stops feeding the series.
   void Delete(int Index);
   // Removes the first entry that is Source, as Delete; nothing when absent.
   void Remove(TComponent* Source);
@@ -40,6 +42,9 @@ class TDataSourcesList {
   // is removed (each told to the series), and a series whose data are not
   // manual is emptied.
   void Clear();
+  // Drops every entry without telling anybody (the series is being freed
+  // and has unlinked itself already).
+  void Forget() { items_.clear(); }
 
  private:
   TChartSeries& series_;
@@ -80,12 +85,19 @@ class TDezSeriesSource : public TComponent {
   bool KeepDataOnClose() const { return keepDataOnClose_; }
   void SetKeepDataOnClose(bool Value) { keepDataOnClose_ = Value; }
   TChartSeries* Series() const { return series_; }
-  // Closes and leaves the old series; the new series is watched for being
-  // freed and takes this source as its data source. With none, the old
-  // series' data source is cleared.
+  // The new series takes this source as its data source (SetDataSource):
+  // the source closes and leaves the old series, which no longer lists it.
+  // When the new series refuses the source, nothing changes. With none, the
+  // source closes and leaves the old series.
   void SetSeries(TChartSeries* Series);
   // The fed series is being freed: forget it.
   void SeriesFreed(const TChartSeries& Series);
+  // For the series that takes this source: closes, leaves the old series
+  // (which stops listing it) and feeds Series from now on.
+  void AttachSeries(TChartSeries& Series);
+  // For the series and chart: the source no longer feeds Series; it closes
+  // first. Nothing when it feeds another series.
+  void DetachSeries(const TChartSeries& Series);
 
  protected:
   // Loading from a stream ended: Refresh.

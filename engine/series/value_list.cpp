@@ -9,6 +9,7 @@
 #include "engine/panel/exceptions.h"
 #include "engine/panel/index_sort.h"
 #include "engine/series/series_data.h"
+#include "platform/base/scope_exit.h"
 
 namespace plotvane {
 
@@ -186,8 +187,13 @@ void TChartValueList::Sort() {
   if (order_ == loNone) return;
   auto compare = [this](int a, int b) { return CompareValues(a, b); };
   if (owner_) {
+    // The series fed by the owner reload once, after the whole sort.
     TChartSeries* owner = owner_;
+    owner->HoldModifiedNotices();
+    TScopeExit release([owner] { owner->ReleaseModifiedNotices(false); });
     SortByIndex(0, Count() - 1, compare, [owner](int a, int b) { owner->SwapPoints(a, b); });
+    release.Dismiss();
+    owner->ReleaseModifiedNotices();
   } else {
     SortByIndex(0, Count() - 1, compare, [this](int a, int b) { Exchange(a, b); });
   }

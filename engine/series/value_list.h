@@ -82,6 +82,12 @@ class TChartValueList : public TPersistent {
   double MinValue() const;
   double Total() const;
   double TotalAbs() const;
+  // Replaces the sum of absolute values until the next change (a pie keeps
+  // its other slice out of it).
+  void SetTotalAbs(double Value) const {
+    if (modified_) Recalc();
+    totalAbs_ = Value;
+  }
   double Range() const;
   void Recalc() const;
   bool Modified() const { return modified_; }

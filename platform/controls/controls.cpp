@@ -199,21 +199,14 @@ void TCustomPanel::SetName(const std::string& Value) {
 
 // ---------------------------------------------------------------- screen
 
-namespace {
-int MillimetresOf(int pixels) {
-  // pixels / dpi inches, 25.4 mm each, rounded to nearest.
-  return (pixels * 254 + ScreenPixelsPerInch * 5) / (ScreenPixelsPerInch * 10);
-}
-}  // namespace
-
 int DeviceHorzSizeMM(const TCanvas* Canvas) {
   (void)Canvas;
-  return MillimetresOf(ScreenWidthPixels);
+  return ScreenWidthMM;
 }
 
 int DeviceVertSizeMM(const TCanvas* Canvas) {
   (void)Canvas;
-  return MillimetresOf(ScreenHeightPixels);
+  return ScreenHeightMM;
 }
 
 }  // namespace plotvane

@@ -80,6 +80,9 @@ class TComponent : public TPersistent {
   virtual void SetName(const std::string& Value) { name_ = Value; }
   // The owner that lists this component; it does not free it.
   TComponent* Owner() const { return owner_; }
+  // A number the component's user keeps with it; the component ignores it.
+  std::intptr_t Tag() const { return tag_; }
+  void SetTag(std::intptr_t Value) { tag_ = Value; }
 
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int Index) const;
@@ -103,6 +106,7 @@ class TComponent : public TPersistent {
   TComponent* owner_;
   std::vector<TComponent*> components_;
   unsigned state_ = 0;
+  std::intptr_t tag_ = 0;
 };
 
 class TWinControl;

@@ -19,6 +19,8 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +58,21 @@ std::string ExecutableDir() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : exe.parent_path().string();
+}
+
+// The folder of the shared library this code was loaded from; empty when
+// it is part of the program itself (whose name the loader gives only as
+// typed on its command line).
+std::string ModuleDir() {
+  Dl_info info{};
+  link_map* map = nullptr;
+  if (::dladdr1(reinterpret_cast<void*>(&ModuleDir), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 ||
+      !map || !map->l_name || !*map->l_name || !info.dli_fname || !*info.dli_fname) {
+    return {};
+  }
+  std::error_code ec;
+  const auto file = std::filesystem::canonical(info.dli_fname, ec);
+  return ec ? std::string() : file.parent_path().string();
 }
 
 struct FaceEntry {
@@ -144,12 +161,15 @@ class FontSystem {
     // built, which also keeps its parser's leak out of leak checks.
     config_ = FcInitLoadConfigAndFonts();
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    // The project's aliases: from the source tree when built here, else
-    // beside the program.
+    // The project's aliases: beside the library that holds this code (an
+    // installed component loaded by any program), beside the program, and
+    // last from the source tree, for programs of the build that link the
+    // drawing layers themselves.
     std::vector<std::string> candidates;
     if (const char* env = std::getenv("PV_FONTS_CONF")) candidates.emplace_back(env);
+    if (const std::string module = ModuleDir(); !module.empty()) candidates.push_back(module + "/fonts.conf");
+    if (const std::string exe = ExecutableDir(); !exe.empty()) candidates.push_back(exe + "/fonts.conf");
     candidates.emplace_back(PV_FONTS_CONF);
-    candidates.push_back(ExecutableDir() + "/fonts.conf");
     for (const std::string& path : candidates) {
       if (path.empty() || !std::filesystem::exists(path)) continue;
       if (FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)) {

@@ -7,6 +7,7 @@
 #include "canvas/DezConst.h"
 #include "engine/Chart.h"
 #include "engine/DezEngine.h"
+#include "engine/DezPolar.h"
 #include "engine/DezProcs.h"
 #include "platform/picture/picture_formats.h"
 #include "server/DezVMLCanvas.h"
@@ -18,8 +19,7 @@
 namespace plotvane {
 namespace {
 
-// The units in the order their start-up steps run. Units that are not part
-// of the build yet keep their slots as comments.
+// The units in the order their start-up steps run.
 constexpr UnitStep kUnitSteps[] = {
     {"message table", DezConstInitialize, DezConstFinalize},
     {"panel unit", DezProcsInitialize, DezProcsFinalize},
@@ -32,7 +32,7 @@ constexpr UnitStep kUnitSteps[] = {
     {"GIF unit", RegisterGifFormat, UnregisterGifFormat},
     {"TIFF and PCX pictures", RegisterTiffAndPcxFormats, UnregisterTiffAndPcxFormats},
     {"chart unit", InitChartUnit, DoneChartUnit},
-    // {"polar unit", DezPolarInitialize, DezPolarFinalize},           engine/DezPolar.h
+    {"polar unit", DezPolarInitialize, DezPolarFinalize},
     {"JPEG picture", [] { RegisterPictureFormats(); }, nullptr},
     {"component unit", ComponentUnitInitialize, ComponentUnitFinalize},
 };

@@ -5,6 +5,7 @@
 
 #include "canvas/chart_pen.h"
 #include "platform/base/exception.h"
+#include "server/component/series_kinds.h"
 
 namespace plotvane {
 namespace {
@@ -96,7 +97,7 @@ TFontStyles FontStyleFromCode(std::uint8_t code) {
   }
 }
 
-std::uint8_t NormalizeSeriesType(std::uint8_t kind) { return kind >= 1 && kind <= 7 ? kind : 1; }
+std::uint8_t NormalizeSeriesType(std::uint8_t kind) { return FindSeriesKind(kind) ? kind : kDefaultSeriesKind; }
 
 std::uint8_t CodeFromArgument(std::int32_t argument, std::uint8_t largestCode, std::uint8_t defaultCode) {
   const std::uint8_t code = ClampByte(argument);

@@ -42,7 +42,8 @@ std::string CheckFontName(const std::string& name);
 int CheckFontSize(std::uint8_t size);
 // 1 bold, 2 italic, 3 underline, 4 strike-out; any other code plain.
 TFontStyles FontStyleFromCode(std::uint8_t code);
-// Series kinds 1..7 stay; any other is 1 (bar).
+// Series kinds 1..7 stay; any other is 1 (bar). The kinds are those of
+// series_kinds.h.
 std::uint8_t NormalizeSeriesType(std::uint8_t kind);
 
 // A style, alignment or direction argument as a code 1..largestCode: the

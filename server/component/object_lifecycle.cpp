@@ -27,20 +27,17 @@ TChart& TPlotvaneObject::RequireChart() const {
 
 TChartSeries*& TPlotvaneObject::SlotRef(std::uint8_t kind) {
   switch (kind) {
-    case 1: return FBarSeries;
-    case 2: return FHorizBarSeries;
-    case 3: return FLineSeries;
-    case 4: return FPieSeries;
-    case 5: return FPointSeries;
-    case 6: return FAreaSeries;
-    case 7: return FRadarSeries;
+#define PV_SERIES_SLOT_CASE(Number, Name, Slot, Class, Members) \
+  case Number: return Slot;
+    PV_SERIES_KINDS(PV_SERIES_SLOT_CASE)
+#undef PV_SERIES_SLOT_CASE
     default: break;
   }
   throw Exception("Unknown series kind " + std::to_string(kind));
 }
 
 TChartSeries* TPlotvaneObject::SeriesSlot(std::uint8_t kind) const {
-  if (kind < 1 || kind > kSeriesKindCount) return nullptr;
+  if (!FindSeriesKind(kind)) return nullptr;
   return const_cast<TPlotvaneObject*>(this)->SlotRef(kind);
 }
 
@@ -82,13 +79,7 @@ void TPlotvaneObject::ReleaseChart() noexcept {
     } catch (...) {
     }
   };
-  release(FBarSeries);
-  release(FLineSeries);
-  release(FPieSeries);
-  release(FPointSeries);
-  release(FAreaSeries);
-  release(FHorizBarSeries);
-  release(FRadarSeries);
+  for (const std::uint8_t kind : kSeriesReleaseOrder) release(SlotRef(kind));
   try {
     FChart.reset();
   } catch (...) {

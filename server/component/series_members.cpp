@@ -1,6 +1,7 @@
 // The members that put data into the chart and style the current series:
 // AddSeries, AddValue, AddNullValue, the random-colour switches, the marks
-// setters and the kind-specific setters (reached through series_kinds).
+// setters and the kind-specific setters (gated and applied by the series
+// kinds' list).
 
 #include <algorithm>
 #include <array>
@@ -121,43 +122,34 @@ void TPlotvaneObject::SetMarksLineStyle(std::int32_t intWidth, std::int32_t intH
 }
 
 // ---------------------------------------------------------------- kind-specific styling
-// Each setter normalises the current kind (through CurrentSeries) and then
-// acts only on the kinds it names; on the others it does nothing.
+// Each setter converts its arguments and normalises the current kind
+// (through CurrentSeries); it then acts only on a kind whose entry in the
+// series kinds' list names the member, and does nothing on the others.
 
 void TPlotvaneObject::SetBarStyle(std::int32_t ShapeType, std::int32_t PatternType, const std::string& PatternColor) {
   RequireChart();
   TChartSeries& series = CurrentSeries();
   const TColor colour = ParseColor(PatternColor);
-  const std::uint8_t kind = SeriesType();
-  const TSeriesKindOps& ops = SeriesKindOps(kind);
-  if ((kind == 1 || kind == 2) && ops.BarStyle)
-    ops.BarStyle(series, ClampByte(ShapeType), CodeFromArgument(PatternType, 7, 1), colour);
+  SetBarStyleOfKind(SeriesType(), series, ClampByte(ShapeType), CodeFromArgument(PatternType, 7, 1), colour);
 }
 
 void TPlotvaneObject::SetPointStyle(std::int32_t PointType, std::int32_t PointWidth, std::int32_t PointHeight) {
   RequireChart();
   TChartSeries& series = CurrentSeries();
-  const std::uint8_t kind = SeriesType();
-  const TSeriesKindOps& ops = SeriesKindOps(kind);
-  if ((kind == 3 || kind == 5 || kind == 6 || kind == 7) && ops.PointStyle)
-    ops.PointStyle(series, CodeFromArgument(PointType, 9, 1), ClampByte(PointWidth), ClampByte(PointHeight));
+  SetPointStyleOfKind(SeriesType(), series, CodeFromArgument(PointType, 9, 1), ClampByte(PointWidth),
+                      ClampByte(PointHeight));
 }
 
 void TPlotvaneObject::SetViewStairs(bool Value) {
   RequireChart();
   TChartSeries& series = CurrentSeries();
-  const std::uint8_t kind = SeriesType();
-  const TSeriesKindOps& ops = SeriesKindOps(kind);
-  if ((kind == 3 || kind == 6) && ops.Stairs) ops.Stairs(series, Value);
+  SetStairsOfKind(SeriesType(), series, Value);
 }
 
 void TPlotvaneObject::SetMultipleStyle(std::int32_t MultipleType) {
   RequireChart();
   TChartSeries& series = CurrentSeries();
-  const std::uint8_t kind = SeriesType();
-  const TSeriesKindOps& ops = SeriesKindOps(kind);
-  if ((kind == 1 || kind == 2 || kind == 6) && ops.MultipleStyle)
-    ops.MultipleStyle(series, CodeFromArgument(MultipleType, 4, 1));
+  SetMultipleStyleOfKind(SeriesType(), series, CodeFromArgument(MultipleType, 4, 1));
 }
 
 void TPlotvaneObject::SetBorderStyle(std::int32_t BorderWidth, std::int32_t BorderType,
@@ -167,8 +159,7 @@ void TPlotvaneObject::SetBorderStyle(std::int32_t BorderWidth, std::int32_t Bord
   const std::uint8_t width = ClampByte(BorderWidth);
   const TPenStyle style = ValueFromCode<TPenStyle>(BorderType, kBorderStyles, 1);
   const TColor colour = ParseColor(BorderColor);
-  const TSeriesKindOps& ops = SeriesKindOps(SeriesType());
-  TChartPen* pen = ops.BorderPen ? ops.BorderPen(series) : nullptr;
+  TChartPen* pen = BorderPenOfKind(SeriesType(), series);
   if (!pen) return;
   if (width == 0) pen->SetVisible(false);
   pen->SetWidth(width);
@@ -176,14 +167,15 @@ void TPlotvaneObject::SetBorderStyle(std::int32_t BorderWidth, std::int32_t Bord
   pen->SetColor(colour);
 }
 
-// Only a current kind of exactly 3 (not normalised first) acts. The width
-// keeps its sign but not a magnitude beyond what a picture can show.
+// The stored kind is looked at as it stands, not normalised first: a
+// current kind of 0 (no series yet) is no kind the member names, so the
+// member does nothing rather than fail. The width keeps its sign but not a
+// magnitude beyond what a picture can show.
 void TPlotvaneObject::SetLineWidth(std::int32_t Value) {
   RequireChart();
-  if (SeriesType() != 3) return;
+  if (!SeriesKindHas(SeriesType(), kLineWidth)) return;
   TChartSeries& series = CurrentSeries();
-  const TSeriesKindOps& ops = SeriesKindOps(3);
-  TChartPen* pen = ops.LinePen ? ops.LinePen(series) : nullptr;
+  TChartPen* pen = LineWidthPenOfKind(SeriesType(), series);
   if (!pen) return;
   const std::int32_t width = std::clamp(Value, -kMaxLineWidthMagnitude, kMaxLineWidthMagnitude);
   pen->SetVisible(true);

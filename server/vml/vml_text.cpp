@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "canvas/colors.h"
+#include "platform/base/utf8.h"
 
 namespace plotvane {
 
@@ -107,17 +108,35 @@ int VmlGradientAngle(TGradientDirection Direction) {
   }
 }
 
+namespace {
+
+// Whether XML 1.0 can hold the character: not the C0 controls other than
+// tab, line feed and carriage return, nor U+FFFE and U+FFFF (surrogates and
+// values above U+10FFFF never come out of the UTF-8 reader).
+bool XmlCanHold(char32_t Code) {
+  if (Code < 0x20) return Code == '\t' || Code == '\n' || Code == '\r';
+  return Code != 0xFFFE && Code != 0xFFFF;
+}
+
+}  // namespace
+
 std::string EscapeMarkup(std::string_view Text) {
   std::string out;
   out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
+  std::size_t pos = 0;
+  while (pos < Text.size()) {
+    const char32_t code = NextCodePoint(Text, pos);
+    switch (code) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
-      default: out += c; break;
+      default:
+        // A malformed byte reads as U+FFFD and is written as one, so the
+        // output is always UTF-8 that a parser accepts.
+        if (XmlCanHold(code)) AppendUtf8(out, code);
+        break;
     }
   }
   return out;

@@ -51,7 +51,10 @@ std::string VmlFontStyles(TFontStyles Styles);
 int VmlGradientAngle(TGradientDirection Direction);
 
 // Text made safe inside markup, as element content or attribute value:
-// & < > " and ' become character references.
+// & < > " and ' become character references, the characters XML 1.0
+// cannot hold (C0 controls other than tab, line feed and carriage return;
+// U+FFFE and U+FFFF) are dropped, and each malformed UTF-8 byte becomes
+// U+FFFD, so that any text parses.
 std::string EscapeMarkup(std::string_view Text);
 
 // A font name made safe as a style attribute's font-family value: only

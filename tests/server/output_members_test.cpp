@@ -1,14 +1,17 @@
 // The render step and the delivering members through the early-bound
 // interface: the bitmap's size, the text-out list's bounds, the filter
 // settings, picture files (decoded by stb_image), page writes equal to the
-// files, and the VML member's lasting changes to the chart.
+// files, the VML member's lasting changes to the chart, and VML that an XML
+// parser reads whatever characters a title holds.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +230,62 @@ TEST_F(OutputMembers, VmlLeavesTheViewFlatAndEachCallAddsABlankToTheLeftLabels) 
   const std::string format = chart.LeftAxis()->AxisValuesFormat();
   ASSERT_GE(format.size(), 2u);
   EXPECT_EQ(format.substr(format.size() - 2), "  ");
+}
+
+// Runs a shell command: its exit status, and what it printed (the last
+// line feed taken off).
+int RunCommand(const std::string& Command, std::string& Output) {
+  Output.clear();
+  FILE* pipe = ::popen(Command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) Output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (!Output.empty() && Output.back() == '\n') Output.pop_back();
+  return status;
+}
+
+// Every character XML 1.0 cannot hold, set through the Title member, is
+// left out of the VML, and the rest of the title reads back from a parser.
+TEST_F(OutputMembers, VmlOfATitleWithCharactersXmlCannotHoldParses) {
+  std::string out;
+  ASSERT_EQ(RunCommand("command -v xmllint", out), 0) << "xmllint is missing: scripts/install-deps.sh installs libxml2-utils";
+  std::vector<char16_t> refused;
+  for (char16_t c = 0; c < 0x20; ++c) {
+    if (c != u'\t' && c != u'\n' && c != u'\r') refused.push_back(c);
+  }
+  refused.push_back(0xFFFE);
+  refused.push_back(0xFFFF);
+  std::u16string title = u"[";
+  std::string expected = "[";
+  for (char16_t c : refused) {
+    title += c;
+    title += u'.';
+    expected += '.';
+  }
+  title += u"]";
+  expected += "]";
+  ASSERT_EQ(object_->put_Title(com::BStr(std::u16string_view(title)).Get()), S_OK) << ErrorDescription();
+  // The characters reach the chart as they were given.
+  ASSERT_EQ(Impl().RequireChart().Title().Text().Count(), 1);
+  EXPECT_EQ(Impl().RequireChart().Title().Text()[0].size(), expected.size() + 29 + 2 * 3);
+
+  com::Variant vml;
+  ASSERT_EQ(object_->get_VML(vml.Get()), S_OK) << ErrorDescription();
+  ASSERT_EQ(vml->vt, com::VT_BSTR);
+  const std::string path = Path("title.xml");
+  {
+    // The member gives sibling elements; a root with the VML namespace
+    // makes them one document.
+    std::ofstream file(path, std::ios::binary);
+    file << "<root xmlns:v=\"urn:schemas-microsoft-com:vml\">" << com::BstrToUtf8(vml->bstrVal) << "</root>";
+  }
+  const std::string file = "'" + path + "'";
+  EXPECT_EQ(RunCommand("xmllint --noout " + file + " 2>&1", out), 0) << out;
+  EXPECT_EQ(RunCommand("xmllint --xpath 'string(//*[local-name()=\"textbox\"][starts-with(., \"[\")])' " + file + " 2>&1", out), 0)
+      << out;
+  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 #include <string>
 
 #include "engine/series/bar/bar_series.h"
+#include "engine/series/line/line_series.h"
+#include "engine/series/pie/pie_series.h"
 #include "engine/chart/custom_chart.h"
 #include "engine/series/labels_list.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_marks.h"
 #include "platform/com/bstr.h"
 #include "server/component/argument_conversions.h"
+#include "server/component/series_kinds.h"
+#include "engine/DezPolar.h"
 #include "tests/server/server_test_support.h"
 
 namespace plotvane::test {
@@ -56,11 +60,11 @@ TEST_F(SeriesMembers, AddSeriesMakesTheKindsClassOrNamesTheKindItLacks) {
       {8, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
       {-3, 1, [](const TChartSeries* s) { return dynamic_cast<const TBarSeries*>(s) != nullptr; }, nullptr},
       {2, 2, [](const TChartSeries* s) { return dynamic_cast<const THorizBarSeries*>(s) != nullptr; }, nullptr},
-      {3, 3, nullptr, "Series kind 3 (line) is not available yet"},
-      {4, 4, nullptr, "Series kind 4 (pie) is not available yet"},
-      {5, 5, nullptr, "Series kind 5 (point) is not available yet"},
-      {6, 6, nullptr, "Series kind 6 (area) is not available yet"},
-      {7, 7, nullptr, "Series kind 7 (radar) is not available yet"},
+      {3, 3, [](const TChartSeries* s) { return dynamic_cast<const TLineSeries*>(s) != nullptr; }, nullptr},
+      {4, 4, [](const TChartSeries* s) { return dynamic_cast<const TPieSeries*>(s) != nullptr; }, nullptr},
+      {5, 5, [](const TChartSeries* s) { return dynamic_cast<const TPointSeries*>(s) != nullptr; }, nullptr},
+      {6, 6, [](const TChartSeries* s) { return dynamic_cast<const TAreaSeries*>(s) != nullptr; }, nullptr},
+      {7, 7, [](const TChartSeries* s) { return dynamic_cast<const TRadarSeries*>(s) != nullptr; }, nullptr},
   };
   TChart& chart = Impl().RequireChart();
   for (const Case& c : cases) {
@@ -94,6 +98,30 @@ TEST_F(SeriesMembers, AddSeriesMakesTheKindsClassOrNamesTheKindItLacks) {
   ASSERT_EQ(object_->AddValue(5, BStr("x").Get(), BStr("0000FF").Get()), S_OK);
   EXPECT_EQ(latest->Count(), 0);
   EXPECT_EQ(Impl().SeriesSlot(1)->Count(), 1);
+}
+
+// Which kind-specific members act on which kinds, as the series kinds'
+// list says; a number that is no kind has none.
+TEST(SeriesKinds, EachKindSpecificMemberActsOnItsKindsOnly) {
+  struct Case {
+    TKindMembers member;
+    const char* name;
+    std::set<int> kinds;
+  } const cases[] = {
+      {kSetBorderStyle, "SetBorderStyle", {1, 2, 3, 4, 5, 6, 7}},
+      {kSetBarStyle, "SetBarStyle", {1, 2}},
+      {kSetPointStyle, "SetPointStyle", {3, 5, 6, 7}},
+      {kViewStairs, "ViewStairs", {3, 6}},
+      {kSetMultipleStyle, "SetMultipleStyle", {1, 2, 6}},
+      {kLineWidth, "LineWidth", {3}},
+  };
+  for (const Case& c : cases)
+    for (int kind = 0; kind <= 9; ++kind)
+      EXPECT_EQ(SeriesKindHas(static_cast<std::uint8_t>(kind), c.member), c.kinds.count(kind) == 1)
+          << c.name << " on kind " << kind;
+  EXPECT_STREQ(FindSeriesKind(2)->Name, "horizontal bar");
+  EXPECT_EQ(FindSeriesKind(0), nullptr);
+  EXPECT_EQ(FindSeriesKind(8), nullptr);
 }
 
 TEST_F(SeriesMembers, SeriesColourEachGivesSeriesAndItsValuesOneRandomColour) {
@@ -271,6 +299,26 @@ TEST_F(SeriesMembers, KindSpecificSettersLeaveOtherKindsAlone) {
   EXPECT_EQ(Impl().SeriesType(), 0);
   EXPECT_EQ(object_->put_ViewMarks(-1), S_OK);
   EXPECT_EQ(Impl().SeriesType(), 1);
+}
+
+TEST_F(SeriesMembers, RadarBorderAndPointStyleActOnItsPointer) {
+  ASSERT_EQ(object_->AddSeries(7, BStr("web").Get(), BStr("2C672D").Get()), S_OK);
+  auto& radar = dynamic_cast<TRadarSeries&>(*Impl().SeriesSlot(7));
+  ASSERT_EQ(object_->SetBorderStyle(3, 2, BStr("0000FF").Get()), S_OK);
+  EXPECT_EQ(radar.Pointer().Pen().Width(), 3);
+  EXPECT_EQ(radar.Pointer().Pen().Style(), psDash);
+  EXPECT_EQ(radar.Pointer().Pen().Color(), TColor(0xFF0000));
+  EXPECT_TRUE(radar.Pen().Style() == psSolid && radar.Pen().Width() == 1);  // the line keeps its pen
+  ASSERT_EQ(object_->SetPointStyle(2, 5, 6), S_OK);
+  EXPECT_TRUE(radar.Pointer().Visible());
+  EXPECT_EQ(radar.Pointer().Style(), psCircle);
+  EXPECT_EQ(radar.Pointer().HorizSize(), 5);
+  EXPECT_EQ(radar.Pointer().VertSize(), 6);
+  ASSERT_EQ(object_->SetPointStyle(2, 0, 6), S_OK);
+  EXPECT_FALSE(radar.Pointer().Visible());
+  // The line width belongs to lines alone.
+  ASSERT_EQ(object_->put_LineWidth(9), S_OK);
+  EXPECT_EQ(radar.Pen().Width(), 1);
 }
 
 TEST_F(SeriesMembers, MembersOnTheCurrentSeriesFailWithoutOne) {

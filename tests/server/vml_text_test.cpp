@@ -68,6 +68,25 @@ TEST(VmlText, MarkupCharactersAreEscaped) {
   EXPECT_EQ(EscapeMarkup(""), "");
 }
 
+// XML 1.0 holds no C0 control but tab, line feed and carriage return, and
+// neither U+FFFE nor U+FFFF: those are dropped; a malformed byte becomes
+// U+FFFD.
+TEST(VmlText, CharactersXmlCannotHoldAreDropped) {
+  for (int c = 0; c < 0x20; ++c) {
+    const std::string in = std::string("a") + static_cast<char>(c) + "b";
+    const bool kept = c == '\t' || c == '\n' || c == '\r';
+    EXPECT_EQ(EscapeMarkup(in), kept ? in : "ab") << "control " << c;
+  }
+  EXPECT_EQ(EscapeMarkup("a\xEF\xBF\xBE\xEF\xBF\xBF" "b"), "ab");           // U+FFFE, U+FFFF
+  EXPECT_EQ(EscapeMarkup("\xEF\xBF\xBD\xEF\xBF\xBC\x7F"), "\xEF\xBF\xBD\xEF\xBF\xBC\x7F");  // U+FFFD, U+FFFC, DEL stay
+  EXPECT_EQ(EscapeMarkup("\xF0\x9F\x93\x88<"), "\xF0\x9F\x93\x88&lt;");           // beyond the basic plane
+  // A lone continuation byte, a cut sequence, an encoded surrogate.
+  EXPECT_EQ(EscapeMarkup("a\x80" "b\xE7\xBB"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(EscapeMarkup("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  // A font name goes through the same filter.
+  EXPECT_EQ(VmlFontFamily("Ari\x01" "al\xEF\xBF\xBF"), "Arial");
+}
+
 TEST(VmlText, FontFamiliesKeepOnlyNameCharacters) {
   EXPECT_EQ(VmlFontFamily("Arial"), "Arial");
   EXPECT_EQ(VmlFontFamily("Times New Roman"), "Times New Roman");

@@ -639,6 +639,259 @@ int TCustomBarSeries::CalcMarkMargin(int ValueIndex) const {
   return margin;
 }
 
+// ---------------------------------------------------------------- one body for both orientations
+
+void TCustomBarSeries::AddMarkMargins(int& Low, int& High) const {
+  const TBarOrientation o = Orientation();
+  // A vertical bar's mark is one line of text high; a horizontal bar's is
+  // as wide as the widest mark text.
+  int a = CalcMarkMargin(o.Vertical ? 0 : -1);
+  if (o.Vertical && a <= 0) return;
+  if (a > 0) ++a;
+  const bool inverted = ValueAxis() && ValueAxis()->Inverted();
+  // The side of the larger values, and of those below the origin. A
+  // horizontal series keeps the left side for the latter even on an
+  // inverted axis.
+  int& above = o.ValuesGrowTowardSmallerPixels() != inverted ? Low : High;
+  int& below = o.Vertical ? (&above == &Low ? High : Low) : Low;
+  const double minValue = o.Vertical ? TChartSeries::GetMinY() : TChartSeries::GetMinX();
+  const double maxValue = o.Vertical ? TChartSeries::GetMaxY() : TChartSeries::GetMaxX();
+  if (UseYOrigin() && minValue < YOrigin()) below += a;
+  if (!(UseYOrigin() && !(maxValue > YOrigin()))) above += a;
+}
+
+bool TCustomBarSeries::BarDrawsForward(int ValueIndex) const {
+  const bool inverted = ValueAxis() && ValueAxis()->Inverted();
+  switch (multiBar_) {
+    case mbStacked:
+    case mbSelfStack: {
+      // Vertical stacks turn at the origin, horizontal ones at zero.
+      const double turn = Orientation().Vertical ? yOrigin_ : 0;
+      return (MainValues().Value(ValueIndex) >= turn) != inverted;
+    }
+    case mbStacked100:
+      return !inverted;
+    case mbSide:
+    case mbSideAll:
+      // Horizontal bars side by side are always drawn back to front.
+      if (!Orientation().Vertical) return false;
+      break;
+    case mbNone:
+      break;
+  }
+  return TChartSeries::DrawSeriesForward(ValueIndex);
+}
+
+TRect TCustomBarSeries::ComputeBarRect(int ValueIndex) const {
+  const TBarOrientation o = Orientation();
+  const auto categoryPos = [&](int index) { return o.Vertical ? XScreenPos(index) : YScreenPos(index); };
+  const int c0 = categoryPos(ValueIndex);
+  int c1 = c0 + barPixels_ + 1;
+  if (BarWidthPercent() == 100 && customBarSize_ == 0) {
+    // Full-width bars reach the next bar's edge. The category axis runs
+    // with the screen's x for vertical bars and against its y for
+    // horizontal ones, so "next" is the later point or the earlier one.
+    const bool inverted = CategoryAxis() && CategoryAxis()->Inverted();
+    const bool nextIsLater = o.Vertical != inverted;
+    if (nextIsLater && ValueIndex < Count() - 1) c1 = categoryPos(ValueIndex + 1);
+    if (!nextIsLater && ValueIndex > 0) c1 = categoryPos(ValueIndex - 1);
+  }
+  // The value end is the rectangle's top for a vertical bar and its right
+  // for a horizontal one; the origin takes the other value side.
+  const int end = o.Vertical ? YScreenPos(ValueIndex) : XScreenPos(ValueIndex);
+  const int origin = BarOriginPos(ValueIndex);
+  int v0 = o.Vertical ? end : origin, v1 = o.Vertical ? origin : end;
+  if (!BarPen().Visible()) {
+    // Without an outline the fill covers the pixel the pen would have: the
+    // larger value side and the far category side grow by one. A
+    // horizontal bar toward smaller values (or of no length) also gives up
+    // a pixel at its value end.
+    if (o.Vertical) {
+      if (v1 >= v0) ++v1;
+      else ++v0;
+    } else if (v0 >= v1) {
+      ++v0;
+      --v1;
+    } else {
+      ++v1;
+    }
+    ++c1;
+  }
+  return o.Box(v0, v1, c0, c1);
+}
+
+void TCustomBarSeries::DrawBar(int ValueIndex) {
+  currentBarColor_ = PointColor(ValueIndex);
+  if (currentBarColor_ == clNone) return;
+  barRect_ = ComputeBarRect(ValueIndex);
+  const TBarOrientation o = Orientation();
+  const int a = o.Value0(barRect_), b = o.Value1(barRect_);
+  PaintBar(ValueIndex, std::min(a, b), std::max(a, b));
+}
+
+void TCustomBarSeries::PaintBar(int ValueIndex, int From, int To) {
+  TCustomAxisPanel* chart = ParentChart();
+  TCanvas3D& canvas = chart->Canvas();
+  ApplyBarBrush(currentBarColor_);
+  const TBarStyle style = BarStyleOfPoint(ValueIndex);
+  const TBarOrientation o = Orientation();
+  // Along the value axis: the base and the tip (the end toward larger
+  // values) of a positive bar; across it: the bar's two sides, its middle
+  // and its thickness.
+  const int tip = o.ValuesGrowTowardSmallerPixels() ? From : To;
+  const int base = o.ValuesGrowTowardSmallerPixels() ? To : From;
+  const int c0 = o.Category0(barRect_), c1 = o.Category1(barRect_);
+  const int M = Half(c0 + c1), thickness = c1 - c0, valueMiddle = Half(From + To);
+  // The box of the bar over From..To, and the same with its value sides
+  // swapped for the inverted shapes.
+  const TRect box = o.Box(From, To, c0, c1);
+  const TRect flipped = o.Box(To, From, c0, c1);
+  // The diamond's corners, clockwise on the screen from the From end.
+  const int firstSide = o.Vertical ? c1 : c0, secondSide = o.Vertical ? c0 : c1;
+  const std::array<TPoint, 4> diamond{o.At(From, M), o.At(valueMiddle, firstSide), o.At(To, M),
+                                      o.At(valueMiddle, secondSide)};
+  const int z0 = StartZ(), zm = MiddleZ(), z1 = EndZ();
+  const bool dark = Dark3D();
+  if (chart->View3D()) {
+    switch (style) {
+      case bsRectangle:
+      case bsRectGradient:
+      case bsBevel: canvas.Cube(box.Left, box.Right, box.Top, box.Bottom, z0, z1, dark); break;
+      case bsPyramid: canvas.Pyramid(o.Vertical, box.Left, box.Top, box.Right, box.Bottom, z0, z1, dark); break;
+      case bsInvPyramid:
+        canvas.Pyramid(o.Vertical, flipped.Left, flipped.Top, flipped.Right, flipped.Bottom, z0, z1, dark);
+        break;
+      case bsCilinder: canvas.Cylinder(o.Vertical, box.Left, box.Top, box.Right, box.Bottom, z0, z1, dark); break;
+      case bsSlantCube: {
+        TSlantSides slant(canvas);
+        canvas.Cylinder(o.Vertical, box.Left, box.Top, box.Right, box.Bottom, z0, z1, dark);
+        break;
+      }
+      case bsEllipse: canvas.Ellipse3D(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom, zm); break;
+      case bsArrow: canvas.DrawArrow(true, o.At(base, M), o.At(tip, M), thickness, Half(thickness), zm); break;
+      case bsInvArrow: canvas.DrawArrow(true, o.At(tip, M), o.At(base, M), thickness, Half(thickness), zm); break;
+      case bsCone:
+        canvas.Cone(o.Vertical, box.Left, box.Top, box.Right, box.Bottom, z0, z1, dark, ConeTipPercent());
+        break;
+      case bsInvCone:
+        canvas.Cone(o.Vertical, flipped.Left, flipped.Top, flipped.Right, flipped.Bottom, z0, z1, dark,
+                    ConeTipPercent());
+        break;
+      case bsDiamond: canvas.Polygon3D(diamond, zm); break;
+    }
+  } else {
+    switch (style) {
+      case bsRectangle:
+      case bsRectGradient:
+      case bsBevel:
+      case bsCilinder: DrawBarRectangle(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom); break;
+      case bsPyramid:
+      case bsCone: {
+        const std::array<TPoint, 3> p{o.At(base, c0), o.At(tip, M), o.At(base, c1)};
+        canvas.Polygon(p);
+        break;
+      }
+      case bsInvPyramid:
+      case bsInvCone: {
+        const std::array<TPoint, 3> p{o.At(tip, c0), o.At(base, M), o.At(tip, c1)};
+        canvas.Polygon(p);
+        break;
+      }
+      case bsEllipse: canvas.DrawEllipse(barRect_); break;
+      case bsArrow: canvas.DrawArrow(true, o.At(base, M), o.At(tip, M), thickness, Half(thickness), zm); break;
+      case bsInvArrow: canvas.DrawArrow(true, o.At(tip, M), o.At(base, M), thickness, Half(thickness), zm); break;
+      case bsSlantCube:
+        // A flat slanted cube shows its ridge: a line down the bar's middle.
+        DrawBarRectangle(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom);
+        if (o.Vertical) canvas.VerticalLine(M, barRect_.Top, barRect_.Bottom);
+        else canvas.HorizontalLine(barRect_.Left, barRect_.Right, M);
+        break;
+      case bsDiamond: canvas.Polygon(diamond); break;
+    }
+  }
+  if (style == bsRectGradient) DrawBarGradient(ValueIndex, box);
+  else if (style == bsBevel) DrawBarBevel();
+  DrawTickLines(From, To, style);
+}
+
+void TCustomBarSeries::DrawBarTickLine(int Position, TBarStyle Style) {
+  TCustomAxisPanel* chart = ParentChart();
+  TCanvas3D& canvas = chart->Canvas();
+  const TBarOrientation o = Orientation();
+  const int c0 = o.Category0(barRect_), c1 = o.Category1(barRect_);
+  // A line across the bar at Position, from category pixel A to B.
+  const auto across = [&](int A, int B, int Z) {
+    if (o.Vertical) canvas.HorizontalLine3D(A, B, Position, Z);
+    else canvas.VerticalLine3D(Position, A, B, Z);
+  };
+  const bool flat = Style == bsRectangle || Style == bsRectGradient || Style == bsBevel;
+  if (flat) {
+    across(c0, c1, StartZ());
+  } else if (Style == bsArrow) {
+    const int q = (c1 - c0) / 4;
+    across(c0 + q, c1 - q, MiddleZ());
+  }
+  if (!chart->View3D() || !flat) return;
+  // In 3D the line goes on into the depth along a side face that shows.
+  // Each orientation tests its faces in its own order and winding: a
+  // vertical bar its far side first, bottom to top; a horizontal bar its
+  // near side first, left to right.
+  const int v0 = o.Value0(barRect_), v1 = o.Value1(barRect_);
+  const int windFrom = o.Vertical ? v1 : v0, windTo = o.Vertical ? v0 : v1;
+  const auto faceHidden = [&](int side) {
+    const TPoint a = o.At(windFrom, side), b = o.At(windTo, side);
+    return IsBackFace(canvas.ProjectPoint(a.X, a.Y, StartZ()), canvas.ProjectPoint(a.X, a.Y, EndZ()),
+                      canvas.ProjectPoint(b.X, b.Y, EndZ()));
+  };
+  const auto depthLine = [&](int side) {
+    const TPoint p = o.At(Position, side);
+    canvas.DepthLine(p.X, p.Y, StartZ(), EndZ());
+  };
+  const int firstFace = o.Vertical ? c1 : c0, secondFace = o.Vertical ? c0 : c1;
+  if (!faceHidden(firstFace)) {
+    depthLine(c1);
+    return;
+  }
+  if (faceHidden(secondFace)) depthLine(c0);
+}
+
+bool TCustomBarSeries::BarHolds(int ValueIndex, const TPoint& P) const {
+  const TCustomAxisPanel* chart = ParentChart();
+  if (!chart) return false;
+  const TBarOrientation o = Orientation();
+  const bool view3D = chart->View3D();
+  const int c0 = o.Vertical ? XScreenPos(ValueIndex) : YScreenPos(ValueIndex), c1 = c0 + barPixels_;
+  const auto categoryOf = [&](const TPoint& Q) { return o.Vertical ? Q.X : Q.Y; };
+  const auto valueOf = [&](const TPoint& Q) { return o.Vertical ? Q.Y : Q.X; };
+  if (!view3D && (categoryOf(P) < c0 || categoryOf(P) > c1)) return false;
+  int a = o.Vertical ? YScreenPos(ValueIndex) : XScreenPos(ValueIndex), b = BarOriginPos(ValueIndex);
+  if (a > b) std::swap(a, b);
+  const TCanvas3D& canvas = chart->Canvas();
+  const TBarStyle style = BarStyle();
+  if (style == bsPyramid || style == bsCone || style == bsInvPyramid || style == bsInvCone) {
+    // The apex toward larger values for the upright shapes.
+    const bool upright = style == bsPyramid || style == bsCone;
+    const bool apexAtSmaller = upright == o.ValuesGrowTowardSmallerPixels();
+    const int base = apexAtSmaller ? b : a, apex = apexAtSmaller ? a : b;
+    if (!view3D)
+      return o.Vertical ? PointInsideTriangle(P, c0, c1, base, apex) : PointInsideSideTriangle(P, c0, c1, base, apex);
+    const TPoint p0 = o.At(base, c0), p1 = o.At(apex, Half(c0 + c1)), p2 = o.At(base, c1);
+    const std::array<TPoint, 3> p{canvas.ProjectPoint(p0.X, p0.Y, StartZ()), canvas.ProjectPoint(p1.X, p1.Y, MiddleZ()),
+                                  canvas.ProjectPoint(p2.X, p2.Y, StartZ())};
+    return PointInsidePolygon(P, p);
+  }
+  TPoint q = P;
+  if (view3D) {
+    canvas.UnprojectPoint(q.X, q.Y, StartZ());
+    if (categoryOf(q) < c0 || categoryOf(q) > c1) return false;
+  }
+  if (style == bsEllipse) {
+    const TRect r = o.Box(a, b, c0, c1);
+    return PointInsideEllipse(q, r.Left, r.Top, r.Right, r.Bottom);
+  }
+  return a <= valueOf(q) && valueOf(q) <= b;
+}
+
 // ---------------------------------------------------------------- vertical bars
 
 double TBarSeries::GetMaxY() const { return StackedMaxValue(TChartSeries::GetMaxY()); }
@@ -656,27 +909,12 @@ void TBarSeries::ExtraHorizMargins(int& Left, int& Right) const {
 
 void TBarSeries::ExtraVertMargins(int& Top, int& Bottom) const {
   TCustomBarSeries::ExtraVertMargins(Top, Bottom);
-  const int a = CalcMarkMargin(0);
-  if (a <= 0) return;
-  const bool inverted = VertAxisObject() && VertAxisObject()->Inverted();
-  if (UseYOrigin() && TChartSeries::GetMinY() < YOrigin()) (inverted ? Top : Bottom) += a + 1;
-  if (!(UseYOrigin() && !(TChartSeries::GetMaxY() > YOrigin()))) (inverted ? Bottom : Top) += a + 1;
+  AddMarkMargins(Top, Bottom);
 }
 
 bool TBarSeries::SharesZOrder() const { return MultiBar() != mbSideAll && TCustomBarSeries::SharesZOrder(); }
 
-bool TBarSeries::DrawSeriesForward(int ValueIndex) const {
-  const bool inverted = VertAxisObject() && VertAxisObject()->Inverted();
-  switch (MultiBar()) {
-    case mbStacked:
-    case mbSelfStack:
-      return (MainValues().Value(ValueIndex) >= YOrigin()) != inverted;
-    case mbStacked100:
-      return !inverted;
-    default:
-      return TCustomBarSeries::DrawSeriesForward(ValueIndex);
-  }
-}
+bool TBarSeries::DrawSeriesForward(int ValueIndex) const { return BarDrawsForward(ValueIndex); }
 
 int TBarSeries::MarkExtentAlongBar(int ValueIndex) const {
   (void)ValueIndex;
@@ -684,125 +922,15 @@ int TBarSeries::MarkExtentAlongBar(int ValueIndex) const {
   return chart ? chart->Canvas().TextHeight("W") : 0;
 }
 
-TRect TBarSeries::ComputeBarRect(int ValueIndex) const {
-  TRect r;
-  r.Left = XScreenPos(ValueIndex);
-  r.Right = r.Left + barPixels_ + 1;
-  if (BarWidthPercent() == 100 && customBarSize_ == 0) {
-    const bool inverted = HorizAxisObject() && HorizAxisObject()->Inverted();
-    if (!inverted && ValueIndex < Count() - 1) r.Right = XScreenPos(ValueIndex + 1);
-    if (inverted && ValueIndex > 0) r.Right = XScreenPos(ValueIndex - 1);
-  }
-  r.Top = YScreenPos(ValueIndex);
-  r.Bottom = BarOriginPos(ValueIndex);
-  if (!BarPen().Visible()) {
-    if (r.Bottom >= r.Top) ++r.Bottom;
-    else ++r.Top;
-    ++r.Right;
-  }
-  return r;
-}
+void TBarSeries::DrawValue(int ValueIndex) { DrawBar(ValueIndex); }
 
-void TBarSeries::DrawValue(int ValueIndex) {
-  currentBarColor_ = PointColor(ValueIndex);
-  if (currentBarColor_ == clNone) return;
-  barRect_ = ComputeBarRect(ValueIndex);
-  PaintBar(ValueIndex, std::min(barRect_.Top, barRect_.Bottom), std::max(barRect_.Top, barRect_.Bottom));
-}
+void TBarSeries::DrawTickLineAt(int Position, TBarStyle Style) { DrawBarTickLine(Position, Style); }
 
-void TBarSeries::PaintBar(int ValueIndex, int From, int To) {
-  TCustomAxisPanel* chart = ParentChart();
-  TCanvas3D& canvas = chart->Canvas();
-  ApplyBarBrush(currentBarColor_);
-  const TBarStyle style = BarStyleOfPoint(ValueIndex);
-  const int L = barRect_.Left, R = barRect_.Right, U = From, D = To;
-  const int M = Half(L + R), W = R - L;
-  const int z0 = StartZ(), zm = MiddleZ(), z1 = EndZ();
-  const bool dark = Dark3D();
-  if (chart->View3D()) {
-    switch (style) {
-      case bsRectangle:
-      case bsRectGradient:
-      case bsBevel: canvas.Cube(L, R, U, D, z0, z1, dark); break;
-      case bsPyramid: canvas.Pyramid(true, L, U, R, D, z0, z1, dark); break;
-      case bsInvPyramid: canvas.Pyramid(true, L, D, R, U, z0, z1, dark); break;
-      case bsCilinder: canvas.Cylinder(true, L, U, R, D, z0, z1, dark); break;
-      case bsSlantCube: {
-        TSlantSides slant(canvas);
-        canvas.Cylinder(true, L, U, R, D, z0, z1, dark);
-        break;
-      }
-      case bsEllipse: canvas.Ellipse3D(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom, zm); break;
-      case bsArrow: canvas.DrawArrow(true, TPoint{M, D}, TPoint{M, U}, W, Half(W), zm); break;
-      case bsInvArrow: canvas.DrawArrow(true, TPoint{M, U}, TPoint{M, D}, W, Half(W), zm); break;
-      case bsCone: canvas.Cone(true, L, U, R, D, z0, z1, dark, ConeTipPercent()); break;
-      case bsInvCone: canvas.Cone(true, L, D, R, U, z0, z1, dark, ConeTipPercent()); break;
-      case bsDiamond: {
-        const std::array<TPoint, 4> p{TPoint{M, U}, TPoint{R, Half(U + D)}, TPoint{M, D}, TPoint{L, Half(U + D)}};
-        canvas.Polygon3D(p, zm);
-        break;
-      }
-    }
-  } else {
-    switch (style) {
-      case bsRectangle:
-      case bsRectGradient:
-      case bsBevel:
-      case bsCilinder: DrawBarRectangle(L, barRect_.Top, R, barRect_.Bottom); break;
-      case bsPyramid:
-      case bsCone: {
-        const std::array<TPoint, 3> p{TPoint{L, D}, TPoint{M, U}, TPoint{R, D}};
-        canvas.Polygon(p);
-        break;
-      }
-      case bsInvPyramid:
-      case bsInvCone: {
-        const std::array<TPoint, 3> p{TPoint{L, U}, TPoint{M, D}, TPoint{R, U}};
-        canvas.Polygon(p);
-        break;
-      }
-      case bsEllipse: canvas.DrawEllipse(barRect_); break;
-      case bsArrow: canvas.DrawArrow(true, TPoint{M, D}, TPoint{M, U}, W, Half(W), zm); break;
-      case bsInvArrow: canvas.DrawArrow(true, TPoint{M, U}, TPoint{M, D}, W, Half(W), zm); break;
-      case bsSlantCube:
-        DrawBarRectangle(L, barRect_.Top, R, barRect_.Bottom);
-        canvas.VerticalLine(M, barRect_.Top, barRect_.Bottom);
-        break;
-      case bsDiamond: {
-        const std::array<TPoint, 4> p{TPoint{M, U}, TPoint{R, Half(U + D)}, TPoint{M, D}, TPoint{L, Half(U + D)}};
-        canvas.Polygon(p);
-        break;
-      }
-    }
-  }
-  if (style == bsRectGradient) DrawBarGradient(ValueIndex, TRect{L, U, R, D});
-  else if (style == bsBevel) DrawBarBevel();
-  DrawTickLines(From, To, style);
-}
+bool TBarSeries::BarContainsPoint(int ValueIndex, const TPoint& P) const { return BarHolds(ValueIndex, P); }
 
-void TBarSeries::DrawTickLineAt(int Position, TBarStyle Style) {
-  TCustomAxisPanel* chart = ParentChart();
-  TCanvas3D& canvas = chart->Canvas();
-  const int L = barRect_.Left, R = barRect_.Right;
-  const bool flat = Style == bsRectangle || Style == bsRectGradient || Style == bsBevel;
-  if (flat) {
-    canvas.HorizontalLine3D(L, R, Position, StartZ());
-  } else if (Style == bsArrow) {
-    const int q = (R - L) / 4;
-    canvas.HorizontalLine3D(L + q, R - q, Position, MiddleZ());
-  }
-  if (!chart->View3D() || !flat) return;
-  const int bottom = barRect_.Bottom, top = barRect_.Top;
-  if (!IsBackFace(canvas.ProjectPoint(R, bottom, StartZ()), canvas.ProjectPoint(R, bottom, EndZ()),
-                  canvas.ProjectPoint(R, top, EndZ()))) {
-    canvas.DepthLine(R, Position, StartZ(), EndZ());
-    return;
-  }
-  if (IsBackFace(canvas.ProjectPoint(L, bottom, StartZ()), canvas.ProjectPoint(L, bottom, EndZ()),
-                 canvas.ProjectPoint(L, top, EndZ())))
-    canvas.DepthLine(L, Position, StartZ(), EndZ());
-}
-
+// A vertical bar's mark stands above the bar end (below it for a bar
+// hanging from the origin), centred on the bar, and may shift to avoid
+// the marks before it.
 void TBarSeries::DrawPointMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition* Position) {
   if (Position) {
     TMarksCallout& callout = Marks().Callout();
@@ -824,33 +952,6 @@ void TBarSeries::DrawPointMark(int ValueIndex, const std::string& Text, TSeriesM
   TCustomBarSeries::DrawPointMark(ValueIndex, Text, Position);
 }
 
-bool TBarSeries::BarContainsPoint(int ValueIndex, const TPoint& P) const {
-  const TCustomAxisPanel* chart = ParentChart();
-  if (!chart) return false;
-  const bool view3D = chart->View3D();
-  const int x0 = XScreenPos(ValueIndex), x1 = x0 + barPixels_;
-  if (!view3D && (P.X < x0 || P.X > x1)) return false;
-  int a = YScreenPos(ValueIndex), b = BarOriginPos(ValueIndex);
-  if (a > b) std::swap(a, b);
-  const TCanvas3D& canvas = chart->Canvas();
-  const TBarStyle style = BarStyle();
-  if (style == bsPyramid || style == bsCone || style == bsInvPyramid || style == bsInvCone) {
-    const bool up = style == bsPyramid || style == bsCone;
-    const int base = up ? b : a, apex = up ? a : b;
-    if (!view3D) return PointInsideTriangle(P, x0, x1, base, apex);
-    const std::array<TPoint, 3> p{canvas.ProjectPoint(x0, base, StartZ()), canvas.ProjectPoint(Half(x0 + x1), apex, MiddleZ()),
-                                  canvas.ProjectPoint(x1, base, StartZ())};
-    return PointInsidePolygon(P, p);
-  }
-  TPoint q = P;
-  if (view3D) {
-    canvas.UnprojectPoint(q.X, q.Y, StartZ());
-    if (q.X < x0 || q.X > x1) return false;
-  }
-  if (style == bsEllipse) return PointInsideEllipse(q, x0, a, x1, b);
-  return a <= q.Y && q.Y <= b;
-}
-
 // ---------------------------------------------------------------- horizontal bars
 
 double THorizBarSeries::GetMaxX() const { return StackedMaxValue(TChartSeries::GetMaxX()); }
@@ -868,29 +969,10 @@ void THorizBarSeries::ExtraVertMargins(int& Top, int& Bottom) const {
 
 void THorizBarSeries::ExtraHorizMargins(int& Left, int& Right) const {
   TCustomBarSeries::ExtraHorizMargins(Left, Right);
-  int a = CalcMarkMargin(-1);
-  if (a > 0) ++a;
-  const bool inverted = HorizAxisObject() && HorizAxisObject()->Inverted();
-  if (UseYOrigin() && TChartSeries::GetMinX() < YOrigin()) Left += a;
-  if (!(UseYOrigin() && !(TChartSeries::GetMaxX() > YOrigin()))) (inverted ? Left : Right) += a;
+  AddMarkMargins(Left, Right);
 }
 
-bool THorizBarSeries::DrawSeriesForward(int ValueIndex) const {
-  const bool inverted = HorizAxisObject() && HorizAxisObject()->Inverted();
-  switch (MultiBar()) {
-    case mbNone:
-      return TCustomBarSeries::DrawSeriesForward(ValueIndex);
-    case mbSide:
-    case mbSideAll:
-      return false;
-    case mbStacked:
-    case mbSelfStack:
-      return (MainValues().Value(ValueIndex) >= 0) != inverted;
-    case mbStacked100:
-      return !inverted;
-  }
-  return false;
-}
+bool THorizBarSeries::DrawSeriesForward(int ValueIndex) const { return BarDrawsForward(ValueIndex); }
 
 int THorizBarSeries::MarkExtentAlongBar(int ValueIndex) const {
   auto& self = const_cast<THorizBarSeries&>(*this);
@@ -901,129 +983,14 @@ int THorizBarSeries::MarkExtentAlongBar(int ValueIndex) const {
   return widest;
 }
 
-TRect THorizBarSeries::ComputeBarRect(int ValueIndex) const {
-  TRect r;
-  r.Top = YScreenPos(ValueIndex);
-  r.Bottom = r.Top + barPixels_ + 1;
-  if (BarWidthPercent() == 100 && customBarSize_ == 0) {
-    const bool inverted = VertAxisObject() && VertAxisObject()->Inverted();
-    if (!inverted && ValueIndex > 0) r.Bottom = YScreenPos(ValueIndex - 1);
-    if (inverted && ValueIndex < Count() - 1) r.Bottom = YScreenPos(ValueIndex + 1);
-  }
-  r.Right = XScreenPos(ValueIndex);
-  r.Left = BarOriginPos(ValueIndex);
-  if (!BarPen().Visible()) {
-    if (r.Left >= r.Right) {
-      ++r.Left;
-      --r.Right;
-    } else {
-      ++r.Right;
-    }
-    ++r.Bottom;
-  }
-  return r;
-}
+void THorizBarSeries::DrawValue(int ValueIndex) { DrawBar(ValueIndex); }
 
-void THorizBarSeries::DrawValue(int ValueIndex) {
-  currentBarColor_ = PointColor(ValueIndex);
-  if (currentBarColor_ == clNone) return;
-  barRect_ = ComputeBarRect(ValueIndex);
-  PaintBar(ValueIndex, std::min(barRect_.Left, barRect_.Right), std::max(barRect_.Left, barRect_.Right));
-}
+void THorizBarSeries::DrawTickLineAt(int Position, TBarStyle Style) { DrawBarTickLine(Position, Style); }
 
-void THorizBarSeries::PaintBar(int ValueIndex, int From, int To) {
-  TCustomAxisPanel* chart = ParentChart();
-  TCanvas3D& canvas = chart->Canvas();
-  ApplyBarBrush(currentBarColor_);
-  const TBarStyle style = BarStyleOfPoint(ValueIndex);
-  const int T = barRect_.Top, B = barRect_.Bottom;
-  const int M = Half(T + B), H = B - T, C = Half(From + To);
-  const int z0 = StartZ(), zm = MiddleZ(), z1 = EndZ();
-  const bool dark = Dark3D();
-  if (chart->View3D()) {
-    switch (style) {
-      case bsRectangle:
-      case bsRectGradient:
-      case bsBevel: canvas.Cube(From, To, T, B, z0, z1, dark); break;
-      case bsPyramid: canvas.Pyramid(false, From, T, To, B, z0, z1, dark); break;
-      case bsInvPyramid: canvas.Pyramid(false, To, T, From, B, z0, z1, dark); break;
-      case bsCilinder: canvas.Cylinder(false, From, T, To, B, z0, z1, dark); break;
-      case bsSlantCube: {
-        TSlantSides slant(canvas);
-        canvas.Cylinder(false, From, T, To, B, z0, z1, dark);
-        break;
-      }
-      case bsEllipse: canvas.Ellipse3D(barRect_.Left, barRect_.Top, barRect_.Right, barRect_.Bottom, zm); break;
-      case bsArrow: canvas.DrawArrow(true, TPoint{From, M}, TPoint{To, M}, H, Half(H), zm); break;
-      case bsInvArrow: canvas.DrawArrow(true, TPoint{To, M}, TPoint{From, M}, H, Half(H), zm); break;
-      case bsCone: canvas.Cone(false, From, T, To, B, z0, z1, dark, ConeTipPercent()); break;
-      case bsInvCone: canvas.Cone(false, To, T, From, B, z0, z1, dark, ConeTipPercent()); break;
-      case bsDiamond: {
-        const std::array<TPoint, 4> p{TPoint{From, M}, TPoint{C, T}, TPoint{To, M}, TPoint{C, B}};
-        canvas.Polygon3D(p, zm);
-        break;
-      }
-    }
-  } else {
-    switch (style) {
-      case bsRectangle:
-      case bsRectGradient:
-      case bsBevel:
-      case bsCilinder: DrawBarRectangle(barRect_.Left, T, barRect_.Right, B); break;
-      case bsPyramid:
-      case bsCone: {
-        const std::array<TPoint, 3> p{TPoint{From, T}, TPoint{To, M}, TPoint{From, B}};
-        canvas.Polygon(p);
-        break;
-      }
-      case bsInvPyramid:
-      case bsInvCone: {
-        const std::array<TPoint, 3> p{TPoint{To, T}, TPoint{From, M}, TPoint{To, B}};
-        canvas.Polygon(p);
-        break;
-      }
-      case bsEllipse: canvas.DrawEllipse(barRect_); break;
-      case bsArrow: canvas.DrawArrow(true, TPoint{From, M}, TPoint{To, M}, H, Half(H), zm); break;
-      case bsInvArrow: canvas.DrawArrow(true, TPoint{To, M}, TPoint{From, M}, H, Half(H), zm); break;
-      case bsSlantCube:
-        DrawBarRectangle(barRect_.Left, T, barRect_.Right, B);
-        canvas.HorizontalLine(barRect_.Left, barRect_.Right, M);
-        break;
-      case bsDiamond: {
-        const std::array<TPoint, 4> p{TPoint{From, M}, TPoint{C, T}, TPoint{To, M}, TPoint{C, B}};
-        canvas.Polygon(p);
-        break;
-      }
-    }
-  }
-  if (style == bsRectGradient) DrawBarGradient(ValueIndex, TRect{From, T, To, B});
-  else if (style == bsBevel) DrawBarBevel();
-  DrawTickLines(From, To, style);
-}
+bool THorizBarSeries::BarContainsPoint(int ValueIndex, const TPoint& P) const { return BarHolds(ValueIndex, P); }
 
-void THorizBarSeries::DrawTickLineAt(int Position, TBarStyle Style) {
-  TCustomAxisPanel* chart = ParentChart();
-  TCanvas3D& canvas = chart->Canvas();
-  const int T = barRect_.Top, B = barRect_.Bottom;
-  const bool flat = Style == bsRectangle || Style == bsRectGradient || Style == bsBevel;
-  if (flat) {
-    canvas.VerticalLine3D(Position, T, B, StartZ());
-  } else if (Style == bsArrow) {
-    const int q = (B - T) / 4;
-    canvas.VerticalLine3D(Position, T + q, B - q, MiddleZ());
-  }
-  if (!chart->View3D() || !flat) return;
-  const int L = barRect_.Left, R = barRect_.Right;
-  if (!IsBackFace(canvas.ProjectPoint(L, T, StartZ()), canvas.ProjectPoint(L, T, EndZ()),
-                  canvas.ProjectPoint(R, T, EndZ()))) {
-    canvas.DepthLine(Position, B, StartZ(), EndZ());
-    return;
-  }
-  if (IsBackFace(canvas.ProjectPoint(L, B, StartZ()), canvas.ProjectPoint(L, B, EndZ()),
-                 canvas.ProjectPoint(R, B, EndZ())))
-    canvas.DepthLine(Position, T, StartZ(), EndZ());
-}
-
+// A horizontal bar's mark stands beyond the bar end (before it for a bar
+// reaching left of the origin), centred on the bar; it does not shift.
 void THorizBarSeries::DrawPointMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition* Position) {
   if (Position) {
     TMarksCallout& callout = Marks().Callout();
@@ -1040,48 +1007,5 @@ void THorizBarSeries::DrawPointMark(int ValueIndex, const std::string& Text, TSe
   }
   TCustomBarSeries::DrawPointMark(ValueIndex, Text, Position);
 }
-
-bool THorizBarSeries::BarContainsPoint(int ValueIndex, const TPoint& P) const {
-  const TCustomAxisPanel* chart = ParentChart();
-  if (!chart) return false;
-  const bool view3D = chart->View3D();
-  const int y0 = YScreenPos(ValueIndex), y1 = y0 + barPixels_;
-  if (!view3D && (P.Y < y0 || P.Y > y1)) return false;
-  int a = XScreenPos(ValueIndex), b = BarOriginPos(ValueIndex);
-  if (a > b) std::swap(a, b);
-  const TCanvas3D& canvas = chart->Canvas();
-  const TBarStyle style = BarStyle();
-  if (style == bsPyramid || style == bsCone || style == bsInvPyramid || style == bsInvCone) {
-    const bool right = style == bsPyramid || style == bsCone;
-    const int base = right ? a : b, apex = right ? b : a;
-    if (!view3D) return PointInsideSideTriangle(P, y0, y1, base, apex);
-    const std::array<TPoint, 3> p{canvas.ProjectPoint(base, y0, StartZ()), canvas.ProjectPoint(apex, Half(y0 + y1), MiddleZ()),
-                                  canvas.ProjectPoint(base, y1, StartZ())};
-    return PointInsidePolygon(P, p);
-  }
-  TPoint q = P;
-  if (view3D) {
-    canvas.UnprojectPoint(q.X, q.Y, StartZ());
-    if (q.Y < y0 || q.Y > y1) return false;
-  }
-  if (style == bsEllipse) return PointInsideEllipse(q, a, y0, b, y1);
-  return a <= q.X && q.X <= b;
-}
-
-// ---------------------------------------------------------------- the unit
-
-namespace {
-// Read through references by the registry; fixed after start-up.
-const std::string kBarDescription = "Bar";
-const std::string kHorizBarDescription = "Horizontal Bar";
-const std::string kStandardPage = "Standard";
-}  // namespace
-
-void InitSeriesUnit() {
-  RegisterSeries(SeriesClassOf<TBarSeries>(), &kBarDescription, &kStandardPage, 1);
-  RegisterSeries(SeriesClassOf<THorizBarSeries>(), &kHorizBarDescription, &kStandardPage, 1);
-}
-
-void DoneSeriesUnit() { UnregisterSeriesClasses({SeriesClassOf<TBarSeries>(), SeriesClassOf<THorizBarSeries>()}); }
 
 }  // namespace plotvane

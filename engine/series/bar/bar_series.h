@@ -37,6 +37,32 @@ enum TBarStyle : int {
 enum TMultiBar : int { mbNone, mbSide, mbStacked, mbStacked100, mbSideAll, mbSelfStack };
 
 class TCustomBarSeries;
+
+// Which way a bar series' bars stand: along the screen's y axis (TBarSeries)
+// or its x axis (THorizBarSeries). A bar runs along the value axis from its
+// origin to its value and across the category axis over its thickness; the
+// orientation turns those two coordinates into screen ones, so that one
+// drawing body serves both kinds of bar.
+struct TBarOrientation {
+  bool Vertical = true;
+
+  // The screen point at a pixel of the value axis and one of the category axis.
+  TPoint At(int Value, int Category) const { return Vertical ? TPoint{Category, Value} : TPoint{Value, Category}; }
+  // The screen rectangle over value pixels V0..V1 and category pixels C0..C1.
+  TRect Box(int V0, int V1, int C0, int C1) const {
+    return Vertical ? TRect{C0, V0, C1, V1} : TRect{V0, C0, V1, C1};
+  }
+  // A rectangle's sides on the value axis (top and bottom of a vertical
+  // bar, left and right of a horizontal one) and on the category axis.
+  int Value0(const TRect& R) const { return Vertical ? R.Top : R.Left; }
+  int Value1(const TRect& R) const { return Vertical ? R.Bottom : R.Right; }
+  int Category0(const TRect& R) const { return Vertical ? R.Left : R.Top; }
+  int Category1(const TRect& R) const { return Vertical ? R.Right : R.Bottom; }
+  // Larger values lie toward smaller pixels up the screen (its y grows
+  // downward) and toward larger pixels across it.
+  bool ValuesGrowTowardSmallerPixels() const { return Vertical; }
+};
+
 using TGetBarStyleEvent = std::function<void(TCustomBarSeries* Sender, int ValueIndex, TBarStyle& Style)>;
 
 // The fill of bsRectGradient bars; Relative scales the end colour by the
@@ -139,6 +165,13 @@ class TCustomBarSeries : public TChartSeries {
 
   // The base of bar ValueIndex along the value axis, in pixels.
   int BarOriginPos(int ValueIndex) const;
+  // BarRect of point ValueIndex: its category side from the category
+  // position and BarPixels, its value sides from the value end and the
+  // origin.
+  TRect ComputeBarRect(int ValueIndex) const;
+  // The shape of the bar of ValueIndex, over value pixels From..To (From
+  // the smaller), with BarRect and CurrentBarColor already set.
+  virtual void PaintBar(int ValueIndex, int From, int To);
   // Bar thickness from the layout and the category axis.
   void CalcBarSize() const;
   // The room the bars take at each end of the category axis.
@@ -151,6 +184,7 @@ class TCustomBarSeries : public TChartSeries {
   void Assign(const TPersistent& Source) override;
 
  protected:
+  TBarOrientation Orientation() const { return TBarOrientation{MainIsY()}; }
   // The axis the values run along, and the category axis.
   TChartAxis* ValueAxis() const { return MainIsY() ? VertAxisObject() : HorizAxisObject(); }
   TChartAxis* CategoryAxis() const { return MainIsY() ? HorizAxisObject() : VertAxisObject(); }
@@ -160,7 +194,16 @@ class TCustomBarSeries : public TChartSeries {
   // The pixel of the value end of a bar.
   int ValueEndPos(int ValueIndex) const;
   int ValuePixel(double Value) const;
+  // The room the bar groups take at both ends of the category axis.
   void AddBarMargins(int& A, int& B) const;
+  // The room marks take beyond the bar ends, at both ends of the value
+  // axis (Low the smaller pixel side).
+  void AddMarkMargins(int& Low, int& High) const;
+  // The bodies of the two orientations' overrides.
+  bool BarDrawsForward(int ValueIndex) const;
+  void DrawBar(int ValueIndex);
+  void DrawBarTickLine(int Position, TBarStyle Style);
+  bool BarHolds(int ValueIndex, const TPoint& P) const;
   double StackedMaxValue(double BaseMax) const;
   double StackedMinValue(double BaseMin) const;
   double CategoryMin(double Base) const;
@@ -236,11 +279,7 @@ class TBarSeries : public TCustomBarSeries {
   bool DrawSeriesForward(int ValueIndex) const override;
   int MarkExtentAlongBar(int ValueIndex) const override;
   bool BarContainsPoint(int ValueIndex, const TPoint& P) const override;
-  virtual void PaintBar(int ValueIndex, int From, int To);
   void DrawTickLineAt(int Position, TBarStyle Style) override;
-
-  // BarRect of point ValueIndex.
-  TRect ComputeBarRect(int ValueIndex) const;
 };
 
 class THorizBarSeries : public TCustomBarSeries {
@@ -264,16 +303,7 @@ class THorizBarSeries : public TCustomBarSeries {
   bool DrawSeriesForward(int ValueIndex) const override;
   int MarkExtentAlongBar(int ValueIndex) const override;
   bool BarContainsPoint(int ValueIndex, const TPoint& P) const override;
-  virtual void PaintBar(int ValueIndex, int From, int To);
   void DrawTickLineAt(int Position, TBarStyle Style) override;
-
-  TRect ComputeBarRect(int ValueIndex) const;
 };
-
-// The series unit's start-up: enters the bar and horizontal bar series
-// types in the series-type registry (the chart unit must have started).
-void InitSeriesUnit();
-// Its shut-down: removes them again.
-void DoneSeriesUnit();
 
 }  // namespace plotvane

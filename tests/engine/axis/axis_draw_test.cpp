@@ -3,7 +3,6 @@
 // 3D, custom items, drawing with a temporary range, and the hit test.
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -213,7 +212,7 @@ TEST_F(AxisDraw, MinorTicksBetweenAndBeyond) {
 }
 
 TEST_F(AxisDraw, MinorCountsThatCannotBeDrawnAreBounded) {
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadCpuSeconds();
   auto a = Side(saBottom);
   a->Ticks().SetVisible(false);
   a->Grid().SetVisible(false);
@@ -240,7 +239,9 @@ TEST_F(AxisDraw, MinorCountsThatCannotBeDrawnAreBounded) {
   log->SetMinorTickCount(2000000000);
   Prepare(*log);
   log->DrawAxis(true);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  // A run that were not bounded would take hours; these take well under a
+  // second of processor time even under the sanitizers.
+  EXPECT_LT(ThreadCpuSeconds() - started, 20.0) << "seconds of processor time";
 }
 
 TEST_F(AxisDraw, LogarithmicMinorTicksFillEachDecade) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -126,5 +128,14 @@ class AxisTest : public PanelTest {
 
   TFakeAxisHooks hooks;
 };
+
+// The processor time the calling thread has used, in seconds. Tests that
+// show a run is bounded measure this rather than the wall clock: other work
+// on the machine does not lengthen it.
+inline double ThreadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 }  // namespace plotvane::testing

@@ -3,7 +3,6 @@
 // order, their texts and formats, placement by angle and line count, point
 // labels, depth titles, event labels, and bounded runs for bad ranges.
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,7 +170,7 @@ TEST_F(AxisLabels, LogarithmicLabels) {
 }
 
 TEST_F(AxisLabels, LogarithmicRunsAreBounded) {
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadCpuSeconds();
   auto a = MakeAxis(true, 5, 1e11);
   a->SetLogarithmicBase(1e12);  // no power in range; steps of 1e-12 from 1
   a->SetLogarithmic(true);
@@ -184,7 +183,9 @@ TEST_F(AxisLabels, LogarithmicRunsAreBounded) {
   a->SetLogarithmicBase(10);
   a->SetMinMax(1, 1e6);
   EXPECT_EQ(DrawBottom(*a).size(), 7u);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  // A run that were not bounded would take hours; these take well under a
+  // second of processor time even under the sanitizers.
+  EXPECT_LT(ThreadCpuSeconds() - started, 20.0) << "seconds of processor time";
 }
 
 TEST_F(AxisLabels, EventLabels) {

@@ -228,10 +228,12 @@ TEST_F(AxisPanelTest, SourceChainsThatLeadBackAreRefused) {
   EXPECT_FALSE(refuses(&fed, &mid));  // nothing leads from mid to fed
   EXPECT_FALSE(refuses(&top, nullptr));
   EXPECT_FALSE(refuses(&mid, &top));  // top has no source
+  EXPECT_TRUE(refuses(&mid, &mid));   // a series never feeds itself
 
   // A loop already made among the sources ends the walk.
   top.DataSources().Add(&mid);
-  EXPECT_FALSE(refuses(&side, &top));
+  EXPECT_FALSE(refuses(&fed, &top));
+  EXPECT_TRUE(refuses(&side, &top));  // through mid's second source
   EXPECT_TRUE(refuses(&mid, &top));
   top.DataSources().Clear();
 }

@@ -5,6 +5,8 @@
 
 #include "engine/legend/chart_legend.h"
 
+#include "canvas/DezHtml.h"
+
 #include <climits>
 #include <memory>
 #include <string>
@@ -423,6 +425,33 @@ TEST_F(LegendTest, ExtremeSettingsStayInRange) {
     }
   }
   SUCCEED();
+}
+
+TEST_F(LegendTest, HtmlItemsAreMeasuredAsTheyAreDrawn) {
+  AddSeries("Only", clRed);
+  legend.SetLegendStyle(lsLastValues);
+  legend.ItemTextHook = [](TCustomChartLegend&, int, std::string& Text) { Text = "ab\x06" "cde"; };
+  Draw();
+  const TRect plainBox = legend.ShapeRect;
+
+  const THtmlTextDrawer before = HtmlTextDrawer();
+  SetHtmlTextDrawer(&DrawHtmlText);
+  legend.SetTextFormat(ttfHtml);
+  legend.ItemTextHook = [](TCustomChartLegend&, int, std::string& Text) { Text = "<B>ab</B>\x06" "c&amp;e"; };
+  Draw();
+  SetHtmlTextDrawer(before);
+  // The columns are as wide as the formatted texts (12 and 18), not their
+  // markup: the box is the plain one, and the right-aligned first column
+  // still ends where the second begins less the blank.
+  EXPECT_EQ(legend.ShapeRect, plainBox);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Text, "ab");
+  EXPECT_TRUE(texts[0].Font.Style.Contains(fsBold));
+  EXPECT_EQ(texts[0].Arg(0), 344);
+  EXPECT_EQ(texts[1].Text, "c&e");
+  EXPECT_EQ(texts[1].Arg(0), 344 + 12 + 6);
+  EXPECT_FALSE(texts[1].Font.Style.Contains(fsBold));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // shadow, the room taken from the chart rectangle, and the drawing order.
 
 #include "engine/chart/chart_titles.h"
+
+#include "canvas/DezHtml.h"
 #include "tests/engine/panel/panel_fixture.h"
 
 namespace plotvane::testing {
@@ -225,13 +227,30 @@ TEST_F(TitleTest, HtmlTextIsWrittenWhole) {
   title.Text().Add("b");
   title.SetTextFormat(ttfHtml);
   title.SetAlignment(taLeftJustify);
+  const THtmlTextDrawer before = HtmlTextDrawer();
+  SetHtmlTextDrawer(nullptr);
   canvas->Clear();
   title.DrawTitle();
   // Without an HTML drawer installed the text is written plainly, in one go.
-  const auto texts = Texts();
+  auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].Text, "<b>a</b>\r\nb");
   EXPECT_EQ(texts[0].Arg(0), title.ShapeRect.Left + 3);
+
+  // With the drawer the lines are drawn with their tags, from the same place.
+  SetHtmlTextDrawer(&DrawHtmlText);
+  canvas->Clear();
+  title.DrawTitle();
+  SetHtmlTextDrawer(before);
+  texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Text, "a");
+  EXPECT_TRUE(texts[0].Font.Style.Contains(fsBold));
+  EXPECT_EQ(texts[0].Arg(0), title.ShapeRect.Left + 3);
+  EXPECT_EQ(texts[1].Text, "b");
+  EXPECT_FALSE(texts[1].Font.Style.Contains(fsBold));
+  EXPECT_EQ(texts[1].Arg(0), title.ShapeRect.Left + 3);
+  EXPECT_EQ(texts[1].Arg(1) - texts[0].Arg(1), 13);
 }
 
 TEST_F(TitleTest, ContainsPointIncludesTheEdges) {

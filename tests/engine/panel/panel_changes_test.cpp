@@ -292,7 +292,6 @@ TEST_F(PanelTest, WindowSettingsAreKeptWithoutAWindow) {
   EXPECT_FALSE(panel.Zoomed());
   EXPECT_TRUE(panel.Dirty());
   EXPECT_EQ(panel.GetPalette(), 0u);
-  EXPECT_GT(panel.DeviceAspectRatio(nullptr), 1.0);
 }
 
 }  // namespace

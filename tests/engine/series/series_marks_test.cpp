@@ -378,29 +378,39 @@ TEST_F(AntiOverlapTest, IndexedPassGivesTheWalkingResult) {
   // pass must give exactly what walking every earlier mark gives.
   RandomGenerator random;
   random.SetSeed(7);
-  std::vector<TSeriesMarkPosition> boxes;
-  for (int i = 0; i < 400; ++i) {
-    TSeriesMarkPosition p;
-    p.LeftTop = TPoint{random.Next(2000) - 500, random.Next(300)};
-    p.Width = i % 50 == 0 ? 6000 : 5 + random.Next(60);
-    p.Height = 5 + random.Next(20);
-    p.ArrowTo = TPoint{p.LeftTop.X, p.LeftTop.Y + p.Height};
-    boxes.push_back(p);
-  }
-  std::vector<int> walked, indexed;
-  for (bool useIndex : {false, true}) {
-    marks.Positions().Clear();
-    std::vector<int>& out = useIndex ? indexed : walked;
-    std::optional<TSeriesMarks::TOverlapPass> pass;
-    if (useIndex) pass.emplace(marks);
-    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-      TSeriesMarkPosition p = boxes[static_cast<std::size_t>(i)];
-      marks.AntiOverlap(i / 3, i, p);
-      out.push_back(p.LeftTop.Y);
-      marks.ApplyPosition(i, p);
+  for (bool rim : {false, true}) {
+    // Scattered boxes, or boxes crowding two columns as round a pie's rim
+    // (some tall, some far down after being pushed).
+    std::vector<TSeriesMarkPosition> boxes;
+    for (int i = 0; i < 400; ++i) {
+      TSeriesMarkPosition p;
+      if (rim) {
+        p.LeftTop = TPoint{(i % 2 == 0 ? 600 : 100) + random.Next(20), random.Next(3000) - 1000};
+        p.Width = 30 + random.Next(20);
+        p.Height = i % 40 == 0 ? 900 : 10 + random.Next(8);
+      } else {
+        p.LeftTop = TPoint{random.Next(2000) - 500, random.Next(300)};
+        p.Width = i % 50 == 0 ? 6000 : 5 + random.Next(60);
+        p.Height = 5 + random.Next(20);
+      }
+      p.ArrowTo = TPoint{p.LeftTop.X, p.LeftTop.Y + p.Height};
+      boxes.push_back(p);
     }
+    std::vector<int> walked, indexed;
+    for (bool useIndex : {false, true}) {
+      marks.Positions().Clear();
+      std::vector<int>& out = useIndex ? indexed : walked;
+      std::optional<TSeriesMarks::TOverlapPass> pass;
+      if (useIndex) pass.emplace(marks);
+      for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        TSeriesMarkPosition p = boxes[static_cast<std::size_t>(i)];
+        marks.AntiOverlap(i / 3, i, p);
+        out.push_back(p.LeftTop.Y);
+        marks.ApplyPosition(i, p);
+      }
+    }
+    EXPECT_EQ(walked, indexed) << (rim ? "rim" : "scattered");
   }
-  EXPECT_EQ(walked, indexed);
 }
 
 // ---- connector, symbol, hit test ----

@@ -30,17 +30,22 @@ class TThreePointSource : public TDezSeriesSource {
 
 class TOtherSource : public TDezSeriesSource {};
 
-// Records the sources that leave its list.
-class TSourceLogSeries : public TChartSeries {
+// Records the sources that leave the lists of its series.
+class TSourceLogChart : public TTestChart {
  public:
-  void RemoveDataSource(TComponent* Component) override { removed.push_back(Component); }
+  void DataSourceRemoved(TChartSeries* Series, TComponent* Component) override {
+    removed.push_back(Component);
+    TTestChart::DataSourceRemoved(Series, Component);
+  }
   std::vector<TComponent*> removed;
 };
 
 using SeriesSourcesTest = SeriesTest;
 
 TEST_F(SeriesSourcesTest, SourceOpensClosesAndKeepsData) {
+  TTestChart chart;
   TChartSeries s;
+  s.SetParentChart(&chart);
   TThreePointSource source;
   EXPECT_FALSE(source.Active());
   EXPECT_TRUE(source.Available(nullptr));
@@ -68,7 +73,9 @@ TEST_F(SeriesSourcesTest, SourceOpensClosesAndKeepsData) {
 }
 
 TEST_F(SeriesSourcesTest, LoadingFromAStreamWaitsForTheEnd) {
+  TTestChart chart;
   TChartSeries s;
+  s.SetParentChart(&chart);
   TThreePointSource source;
   source.SetSeries(&s);
   source.BeginLoading();
@@ -82,9 +89,11 @@ TEST_F(SeriesSourcesTest, LoadingFromAStreamWaitsForTheEnd) {
 }
 
 TEST_F(SeriesSourcesTest, SeriesAndSourceForgetEachOtherWhenFreed) {
+  TTestChart chart;
   TThreePointSource source;
   {
     TChartSeries s;
+    s.SetParentChart(&chart);
     source.SetSeries(&s);
     source.Open();
   }
@@ -92,53 +101,79 @@ TEST_F(SeriesSourcesTest, SeriesAndSourceForgetEachOtherWhenFreed) {
   source.Close();  // no series: nothing to empty
 
   TChartSeries s;
+  s.SetParentChart(&chart);
   {
     TThreePointSource dying;
     dying.SetSeries(&s);
-    s.DataSources().Add(&dying);
     EXPECT_EQ(s.DataSource(), &dying);
     EXPECT_TRUE(dying.HasSeries(s));
     EXPECT_FALSE(TOtherSource().HasSeries(s));
     dying.Open();
+    EXPECT_EQ(s.Count(), 3);
   }
   EXPECT_EQ(s.DataSources().Count(), 0);
-  EXPECT_EQ(s.Count(), 3);  // a source being freed leaves the points
+  EXPECT_EQ(s.Count(), 0);  // the main source takes the points it gave
 }
 
 TEST_F(SeriesSourcesTest, ChangingSeriesClosesAndMoves) {
-  TChartSeries a, b;
+  TTestChart chart;
+  TChartSeries a, b, alone;
+  a.SetParentChart(&chart);
+  b.SetParentChart(&chart);
   TThreePointSource source;
   source.SetSeries(&a);
   source.Open();
   source.SetSeries(&b);
   EXPECT_FALSE(source.Active());
   EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(a.DataSources().Count(), 0);  // the old series no longer lists it
+  EXPECT_EQ(b.DataSource(), &source);
   source.Open();
   EXPECT_EQ(b.Count(), 3);
+
+  // A series without a chart refuses the source: nothing moves.
+  try {
+    source.SetSeries(&alone);
+    ADD_FAILURE();
+  } catch (const ChartException& e) {
+    EXPECT_STREQ(e.what(), "No ParentChart to validate DataSource");
+  }
+  EXPECT_EQ(source.Series(), &b);
+  EXPECT_TRUE(source.Active());
+  EXPECT_EQ(b.DataSource(), &source);
+  EXPECT_EQ(b.Count(), 3);
+
   source.SetSeries(nullptr);
   EXPECT_EQ(source.Series(), nullptr);
+  EXPECT_EQ(b.DataSources().Count(), 0);
 }
 
 TEST_F(SeriesSourcesTest, SourcesListRemovesAndClears) {
-  TSourceLogSeries s;
+  TSourceLogChart chart;
   TChartSeries a, b, c;
+  TChartSeries s;
+  s.SetParentChart(&chart);
   s.DataSources().Add(&a);
   s.DataSources().Add(&b);
   s.DataSources().Add(&c);
   EXPECT_EQ(s.DataSource(), &a);
+  EXPECT_EQ(b.LinkedSeries(), (std::vector<TChartSeries*>{&s}));
   s.DataSources().Remove(&b);
   s.DataSources().Remove(&b);  // gone already
-  EXPECT_EQ(s.removed, (std::vector<TComponent*>{&b}));
+  EXPECT_EQ(chart.removed, (std::vector<TComponent*>{&b}));
+  EXPECT_TRUE(b.LinkedSeries().empty());
   s.Add(1);
   s.SetManualData(true);
   s.DataSources().Clear();
-  EXPECT_EQ(s.removed, (std::vector<TComponent*>{&b, &c, &a}));
+  EXPECT_EQ(chart.removed, (std::vector<TComponent*>{&b, &c, &a}));
   EXPECT_EQ(s.DataSource(), nullptr);
+  EXPECT_TRUE(a.LinkedSeries().empty() && c.LinkedSeries().empty());
   EXPECT_EQ(s.Count(), 1);  // manual data stay
   s.DataSources().Add(&a);
   s.SetManualData(false);
   s.DataSources().Clear();
   EXPECT_EQ(s.Count(), 0);
+  s.SetParentChart(nullptr);
 }
 
 TEST_F(SeriesSourcesTest, ChartRefreshesASourceComponent) {

@@ -104,10 +104,12 @@ TEST_F(PictureLoader, RefusesFifosAndDirectoriesWithoutBlocking) {
       }
       return std::string("loaded");
     });
-    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Refusing takes no time; the bound is far beyond what a loaded
+    // two-core machine needs, so only a blocked open reaches it.
+    if (result.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
       // Unblock the open so the test can end.
       std::ofstream unblock(fifo);
-      FAIL() << path << " blocked the loader";
+      FAIL() << path << " blocked the loader: no answer within 120 s";
     }
     EXPECT_EQ(result.get(), "Cannot open file \"" + path + "\": not a regular file");
   }

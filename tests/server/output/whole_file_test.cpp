@@ -6,16 +6,19 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -187,48 +190,136 @@ TEST_F(WholeFile, SaveToFileAnswersFalseAndKeepsTheOldFile) {
 
 TEST_F(WholeFile, FifoWithoutAReaderIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(TPictureEncoder::Png(Picture()).SaveToFile(Path("pipe")));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(WriteStallSeconds));
+  // Refused when opening (no reader), not after waiting out a stall.
+  try {
+    WriteWholeFile(Path("pipe"), Bytes("x"));
+    ADD_FAILURE() << "written into a FIFO without a reader";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + Path("pipe") + "\". " + std::error_code(ENXIO, std::generic_category()).message());
+  }
   struct stat st {};
   ASSERT_EQ(::lstat(Path("pipe").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));  // still the FIFO, not replaced by a file
 }
+
+// How long a test waits for the other end of a FIFO: far beyond what a
+// loaded two-core machine needs, so only a real hang reaches it.
+constexpr int kPipeWaitMs = 120 * 1000;
+
+// Reads a FIFO from a thread of its own until its writers have come and
+// gone. A FIFO that no writer has opened yet reads as empty, so a plain read
+// could end before the writer starts; poll instead waits for data or for a
+// writer's close (on Linux a read end opened earlier reports no hang-up until
+// a writer has come). Finish() makes sure a writer has come, then joins.
+class FifoDrain {
+ public:
+  explicit FifoDrain(int reader) : reader_(reader), thread_([this] { Run(); }) {}
+  FifoDrain(const FifoDrain&) = delete;
+  FifoDrain& operator=(const FifoDrain&) = delete;
+  ~FifoDrain() { Finish(""); }
+
+  // Opens and closes a writer of its own, so that the drain ends even when
+  // the writer under test never opened the FIFO, and joins the thread.
+  void Finish(const std::string& path) {
+    if (!thread_.joinable()) return;
+    if (!path.empty()) {
+      const int nudge = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (nudge >= 0) ::close(nudge);
+    }
+    thread_.join();
+  }
+  const std::vector<std::uint8_t>& Received() const { return received_; }
+  // Empty, or why the drain stopped before the writers' end.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  void Run() {
+    std::uint8_t buffer[4096];
+    for (;;) {
+      pollfd ready{reader_, POLLIN, 0};
+      const int polled = ::poll(&ready, 1, kPipeWaitMs);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled == 0) {
+        problem_ = "no bytes and no end of the writer within " + std::to_string(kPipeWaitMs / 1000) + " s";
+        return;
+      }
+      if (polled < 0) {
+        problem_ = std::string("poll failed: ") + std::strerror(errno);
+        return;
+      }
+      const ssize_t n = ::read(reader_, buffer, sizeof buffer);
+      if (n == 0) return;  // every writer has closed
+      if (n < 0) {
+        if (errno == EAGAIN || errno == EINTR) continue;
+        problem_ = std::string("read failed: ") + std::strerror(errno);
+        return;
+      }
+      received_.insert(received_.end(), buffer, buffer + n);
+    }
+  }
+
+  int reader_;
+  std::vector<std::uint8_t> received_;
+  std::string problem_;
+  std::thread thread_;  // last: starts once the members above are made
+};
 
 TEST_F(WholeFile, FifoWithAReaderGetsEveryByte) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
   // More than a pipe holds, so that the writer has to wait for the reader.
   std::vector<std::uint8_t> bytes(300000);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  std::vector<std::uint8_t> received;
-  std::thread drain([&] {
-    ::fcntl(reader, F_SETFL, 0);  // blocking reads from here
-    std::uint8_t buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(reader, buffer, sizeof buffer);
-      if (n <= 0) break;
-      received.insert(received.end(), buffer, buffer + n);
+  std::string failure;
+  {
+    FifoDrain drain(reader);
+    try {
+      WriteWholeFile(Path("pipe"), bytes);
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
-  });
-  WriteWholeFile(Path("pipe"), bytes);
-  drain.join();
+    drain.Finish(Path("pipe"));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(drain.Problem(), "");
+    EXPECT_EQ(drain.Received().size(), bytes.size());
+    EXPECT_TRUE(drain.Received() == bytes);
+  }
   ::close(reader);
-  EXPECT_EQ(received, bytes);
 }
 
 TEST_F(WholeFile, ReaderThatGoesAwayFailsTheWriteWithoutEndingTheProcess) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
-  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
+  std::string waited;
+  // The reader goes away once the writer's first bytes are in the pipe, so
+  // that the write is under way: the pipe holds far less than the write.
   std::thread leave([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pollfd ready{reader, POLLIN, 0};
+    int polled;
+    do {
+      polled = ::poll(&ready, 1, kPipeWaitMs);
+    } while (polled < 0 && errno == EINTR);
+    if (polled <= 0) waited = "no bytes from the writer within " + std::to_string(kPipeWaitMs / 1000) + " s";
     ::close(reader);
   });
   // The pipe fills, the reader closes: EPIPE, and SIGPIPE is held back.
-  EXPECT_THROW(WriteWholeFile(Path("pipe"), std::vector<std::uint8_t>(1 << 20, 1)), EFCreateError);
+  try {
+    WriteWholeFile(Path("pipe"), std::vector<std::uint8_t>(1 << 20, 1));
+    ADD_FAILURE() << "the write succeeded without its reader";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + Path("pipe") + "\". " + std::error_code(EPIPE, std::generic_category()).message());
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  // Should the writer not have come, a writer of our own ends the wait.
+  if (const int nudge = ::open(Path("pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); nudge >= 0) ::close(nudge);
   leave.join();
+  EXPECT_EQ(waited, "");
 }
 
 TEST_F(WholeFile, DevicesAreWrittenDirectly) {

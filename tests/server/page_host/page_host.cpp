@@ -217,8 +217,10 @@ window.addEventListener("load", report);
 bool PageHost::Start(int threads) {
   auto& s = *server_;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  s.set_read_timeout(5, 0);
-  s.set_write_timeout(5, 0);
+  // Far beyond what a loaded two-core machine needs, so that only a client
+  // that has really gone is given up.
+  s.set_read_timeout(60, 0);
+  s.set_write_timeout(60, 0);
   s.set_payload_max_length(64 * 1024);
   s.Get("/chart", [](const httplib::Request& req, httplib::Response& res) {
     ChartChoice choice;
@@ -237,16 +239,32 @@ bool PageHost::Start(int threads) {
   });
   port_ = s.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return false;
-  thread_ = std::thread([&s] { s.listen_after_bind(); });
-  for (int i = 0; i < 500 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return true;
+  ended_ = false;
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    ended_ = true;
+  });
+  // The socket listens already, so early requests wait in its queue; the
+  // wait here only lets a host that never starts fail the test plainly.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+  while (!s.is_running() && !ended_) {
+    if (std::chrono::steady_clock::now() > limit) {
+      std::fprintf(stderr, "page host: the accept loop did not start within %d s\n", kStartSeconds);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !ended_;
 }
 
 void PageHost::Stop() {
-  if (thread_.joinable()) {
-    server_->stop();
-    thread_.join();
-  }
+  if (!thread_.joinable()) return;
+  // stop() only ends a loop that has started; a loop that starts after it
+  // would run on and the join would never return. So wait for the loop to
+  // run (or to have ended) first.
+  while (!server_->is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->stop();
+  thread_.join();
 }
 
 }  // namespace plotvane::test

@@ -7,6 +7,7 @@
 // chooses, and closes and releases the object. Query values only choose
 // among the charts the host knows: none of them becomes a file path.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,14 +55,20 @@ class PageHost {
   PageHost& operator=(const PageHost&) = delete;
 
   // Binds to 127.0.0.1 on a free port and serves from worker threads;
-  // false when no port could be bound.
+  // false when no port could be bound or the accept loop did not start
+  // within kStartSeconds.
   bool Start(int threads);
   void Stop();
   int Port() const { return port_; }
 
  private:
+  // How long Start waits for the accept loop: only a host that cannot
+  // start reaches it, even on a loaded two-core machine.
+  static constexpr int kStartSeconds = 120;
+
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::atomic<bool> ended_{false};  // the accept loop has returned
   int port_ = -1;
 };
 

@@ -88,8 +88,10 @@ class PageRoad : public ::testing::Test {
 
   httplib::Client Client() {
     httplib::Client client("127.0.0.1", host_.Port());
-    client.set_connection_timeout(5, 0);
-    client.set_read_timeout(30, 0);
+    // Bounds that only a host that has stopped answering reaches, even
+    // under the sanitizers on a loaded two-core machine.
+    client.set_connection_timeout(60, 0);
+    client.set_read_timeout(120, 0);
     return client;
   }
 
@@ -197,7 +199,8 @@ TEST_F(PageRoad, ManyPagesAtOnceGiveTheSameBytesAsOneAtATime) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", host_.Port());
-      client.set_read_timeout(60, 0);
+      client.set_connection_timeout(60, 0);
+      client.set_read_timeout(120, 0);
       for (int i = 0; i < perClient; ++i) {
         const std::string& query = kLoadQueries[(i * 7 + c * 3) % kLoadQueries.size()];
         auto res = client.Get(("/chart?" + query).c_str());
@@ -251,7 +254,7 @@ TEST_F(PageRoad, AHeadlessBrowserShowsEveryPictureRoute) {
   char dir[] = "/tmp/pv-page-browser-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string url = "http://127.0.0.1:" + std::to_string(host_.Port()) + "/images.html";
-  const std::string browser = std::string("timeout 25 chromium --headless --no-sandbox --disable-gpu --disable-quic "
+  const std::string browser = std::string("timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic "
                                           "--no-first-run --disable-background-networking --disable-component-update "
                                           "--disable-sync --force-color-profile=srgb --hide-scrollbars "
                                           "--window-size=800,640 --virtual-time-budget=5000 --user-data-dir=") +

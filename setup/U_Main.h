@@ -1,0 +1,67 @@
+#pragma once
+// The Setup program's window `frmMain`: a title, a picture of a chart, six
+// buttons (install, uninstall, upgrade, about, help, exit) and two links
+// (the maker's web site and a mail to the maker). Every action is one call
+// of the shell launcher or one window operation; the window keeps no state.
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "platform/shell/launcher.h"
+#include "setup/panels.h"
+
+namespace plotvane::setup {
+
+class TfrmAbout;
+
+class TfrmMain : public QWidget {
+ public:
+  // Shell actions go through launcher, which must outlive the window.
+  explicit TfrmMain(platform::shell::Launcher& launcher, QWidget* parent = nullptr);
+
+  // The about box that btnAbout shows; made after this window.
+  TfrmAbout* frmAbout = nullptr;
+
+  QLabel* imgIcon;
+  TextPanel* pnlTitle;
+  QFrame* bvlTop;
+  QFrame* pnlPicture;
+  QLabel* imgPicture;
+  QFrame* pnlButton;
+  QPushButton* btnInstall;
+  QPushButton* btnUnInstall;
+  QPushButton* btnUpgrade;
+  QPushButton* btnAbout;
+  QPushButton* btnHelp;
+  QPushButton* btnExit;
+  LinkPanel* pnlWebsite;
+  LinkPanel* pnlAuthor;
+
+  // Sets the application title, the caption and the texts and hints.
+  void FormCreate();
+  void btnInstallClick();
+  void btnUnInstallClick();
+  void btnUpgradeClick();
+  void btnAboutClick();
+  void btnHelpClick();
+  void btnExitClick();
+  void pnlWebsiteClick();
+  void pnlAuthorClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Runs a script of the working folder; nothing happens when it is not
+  // there, and what the launch answers is not looked at.
+  void RunScriptOfWorkingFolder(const char* name);
+
+  platform::shell::Launcher& launcher_;
+};
+
+// The hint window's colours (for every hint of the application).
+void UseHintColours();
+
+}  // namespace plotvane::setup

@@ -1,0 +1,336 @@
+// The Setup window and its about box, offscreen: their places, texts, hints
+// and fonts against the tables they are built from, each click through a
+// recording launcher, a real script run, and the about box opened twice.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/shell/launcher.h"
+#include "setup/U_About.h"
+#include "setup/U_Main.h"
+
+namespace plotvane::test {
+namespace {
+
+using setup::TfrmAbout;
+using setup::TfrmMain;
+
+// Every shell action, in order, as "url <address>" or "script <path>".
+class RecordingLauncher : public platform::shell::Launcher {
+ public:
+  bool OpenUrl(const std::string& url) override {
+    calls.push_back("url " + url);
+    return true;
+  }
+  bool RunScript(const std::string& absolutePath) override {
+    calls.push_back("script " + absolutePath);
+    return true;
+  }
+  std::vector<std::string> calls;
+};
+
+// A temporary working folder for the test's duration.
+class WorkingFolder {
+ public:
+  WorkingFolder() : previous_(std::filesystem::current_path()) {
+    char pattern[] = "/tmp/pv-setup-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+    std::filesystem::current_path(path_);
+    // As the program sees it (the real path).
+    path_ = std::filesystem::current_path().string();
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+  ~WorkingFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  const std::string& Path() const { return path_; }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(path_ + "/" + name) << text; }
+
+ private:
+  std::filesystem::path previous_;
+  std::string path_;
+};
+
+class SetupWindow : public ::testing::Test {
+ protected:
+  SetupWindow() : about_(&main_) { main_.frmAbout = &about_; }
+
+  void SetUp() override {
+    main_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_));
+  }
+
+  RecordingLauncher launcher_;
+  TfrmMain main_{launcher_};
+  TfrmAbout about_;
+};
+
+// One row of a window's table: a child by its name, its place (relative to
+// its parent panel), text, hint and font; an empty text or hint is checked
+// to be empty.
+struct Row {
+  const char* name;
+  QRect place;
+  const char* text;
+  const char* hint;
+  int pixelSize;
+  bool bold;
+  QRgb colour;
+};
+
+void CheckRows(QWidget& window, const std::vector<Row>& rows, QPalette::ColorRole colourRole) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(row.name));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), row.place);
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
+    EXPECT_EQ(text.toStdString(), row.text);
+    EXPECT_EQ(widget->toolTip().toStdString(), row.hint);
+    if (row.pixelSize == 0) continue;
+    EXPECT_EQ(widget->font().family().toStdString(), "MS Sans Serif");
+    EXPECT_EQ(widget->font().pixelSize(), row.pixelSize);
+    EXPECT_EQ(widget->font().bold(), row.bold);
+    const QPalette::ColorRole role = qobject_cast<QPushButton*>(widget) ? QPalette::ButtonText : colourRole;
+    EXPECT_EQ(widget->palette().color(role).rgb() & 0xFFFFFF, row.colour);
+  }
+}
+
+TEST_F(SetupWindow, WindowAndAboutBoxMatchTheirTables) {
+  // The main window: fixed, with no minimise or maximise button.
+  EXPECT_EQ(main_.size(), QSize(600, 380));
+  EXPECT_EQ(main_.minimumSize(), main_.maximumSize());
+  EXPECT_EQ(main_.windowTitle().toStdString(), " Plotvane统计图表组件v5.0 - 安装程序");
+  EXPECT_EQ(QCoreApplication::applicationName(), main_.windowTitle());
+  EXPECT_FALSE(main_.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(main_.windowFlags() & Qt::WindowSystemMenuHint);
+  EXPECT_EQ(main_.font().family().toStdString(), "MS Sans Serif");
+  EXPECT_EQ(main_.font().pixelSize(), 11);
+
+  const QRgb navy = 0x000080, black = 0x000000;
+  CheckRows(main_,
+            {
+                {"imgIcon", {10, 14, 36, 35}, "", "", 0, false, 0},
+                {"pnlTitle", {50, 13, 403, 30}, " Plotvane统计图表组件v5.0", "", 21, true, navy},
+                {"bvlTop", {10, 55, 580, 2}, "", "", 0, false, 0},
+                {"pnlPicture", {10, 70, 400, 300}, "", "", 0, false, 0},
+                {"pnlButton", {420, 70, 170, 300}, "", "", 0, false, 0},
+                {"btnInstall", {35, 18, 100, 25}, "安装", "安装本软件", 13, false, black},
+                {"btnUnInstall", {35, 58, 100, 25}, "卸载", "卸载本软件", 13, false, black},
+                {"btnUpgrade", {35, 98, 100, 25}, "升级", "升级本软件", 13, false, black},
+                {"btnAbout", {35, 138, 100, 25}, "关于", "关于本软件", 13, false, black},
+                {"btnHelp", {35, 178, 100, 25}, "帮助", "帮助", 13, false, black},
+                {"btnExit", {35, 218, 100, 25}, "退出", "退出程序", 13, false, black},
+                {"pnlWebsite", {470, 11, 120, 18}, "Kestrova软件", "访问Kestrova软件", 11, false, navy},
+                {"pnlAuthor", {470, 29, 120, 18}, "作者: Orrel Tamsk", "联系开发商", 11, false, navy},
+            },
+            QPalette::WindowText);
+  for (QPushButton* b : {main_.btnInstall, main_.btnUnInstall, main_.btnUpgrade, main_.btnAbout, main_.btnHelp,
+                         main_.btnExit}) {
+    EXPECT_EQ(b->parentWidget(), main_.pnlButton);
+  }
+  EXPECT_EQ(main_.pnlTitle->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  for (QWidget* link : {static_cast<QWidget*>(main_.pnlWebsite), static_cast<QWidget*>(main_.pnlAuthor)}) {
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+  }
+  // Two one-pixel bevels around each panel; the picture fills the inside
+  // of its panel and the chart fits there.
+  EXPECT_EQ(main_.pnlPicture->frameWidth(), 2);
+  EXPECT_EQ(main_.pnlButton->frameWidth(), 2);
+  EXPECT_EQ(main_.imgPicture->parentWidget(), main_.pnlPicture);
+  EXPECT_EQ(main_.imgPicture->geometry(), QRect(2, 2, 396, 296));
+  const QPixmap picture = main_.imgPicture->pixmap();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_LE(picture.width(), 396);
+  EXPECT_LE(picture.height(), 296);
+  EXPECT_EQ(main_.imgPicture->alignment(), Qt::AlignCenter);
+  EXPECT_FALSE(main_.imgIcon->pixmap().isNull());
+  // The hint window's background.
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase).rgb() & 0xFFFFFF, 0xF8FCD6u);
+
+  // The about box: fixed, modal, with a minimise button.
+  EXPECT_EQ(about_.size(), QSize(460, 240));
+  EXPECT_EQ(about_.minimumSize(), about_.maximumSize());
+  EXPECT_TRUE(about_.isModal());
+  EXPECT_FALSE(about_.isVisible());
+  EXPECT_EQ(about_.windowTitle().toStdString(), "关于");
+  EXPECT_TRUE(about_.windowFlags() & Qt::WindowMinimizeButtonHint);
+  const QRgb text = 0x0E0F29;
+  CheckRows(about_,
+            {
+                {"Image1", {12, 18, 35, 37}, "", "", 0, false, 0},
+                {"pnlTitle", {60, 20, 370, 18}, "软件:  Plotvane统计图表组件", "", 13, false, text},
+                {"pnlVersion", {60, 40, 370, 18}, "版本: v5.0 ( Build 20080824 )", "", 13, false, text},
+                {"pnlCopyright", {60, 60, 370, 18}, "版权: Copyright (C) 2008 Kestrova软件", "", 13, false, text},
+                {"pnlProgramer", {60, 80, 370, 18}, "程序: Orrel Tamsk", "", 13, false, text},
+                {"pnlCity", {60, 100, 370, 18}, "地区: 中国", "", 13, false, text},
+                {"pnlWebsiteUrl", {60, 120, 370, 18}, "网站: www.plotvane.example", "访问Kestrova软件", 13, false, navy},
+                {"pnlAuthorEMail", {60, 140, 370, 18}, "邮件: orrel.tamsk@plotvane.example", "联系开发商", 13, false,
+                 navy},
+                {"B_Close", {196, 179, 75, 23}, "关闭", "", 11, false, black},
+            },
+            QPalette::WindowText);
+  for (QLabel* link : {static_cast<QLabel*>(about_.pnlWebsiteUrl), static_cast<QLabel*>(about_.pnlAuthorEMail)}) {
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(link->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  }
+}
+
+TEST_F(SetupWindow, HoveringShowsTheHint) {
+  for (QWidget* w : std::initializer_list<QWidget*>{main_.btnInstall, main_.btnUnInstall, main_.btnUpgrade,
+                                                    main_.btnAbout, main_.btnHelp, main_.btnExit, main_.pnlWebsite,
+                                                    main_.pnlAuthor}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    QHelpEvent hover(QEvent::ToolTip, w->rect().center(), w->mapToGlobal(w->rect().center()));
+    QApplication::sendEvent(w, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), w->toolTip());
+    QToolTip::hideText();
+  }
+}
+
+TEST_F(SetupWindow, EachClickGoesToTheLauncher) {
+  WorkingFolder folder;
+  folder.Write("install.sh", "exit 0\n");
+  folder.Write("uninstall.sh", "exit 0\n");
+  const std::string web = "url https://www.plotvane.example/";
+  const struct {
+    QWidget* target;
+    std::string call;
+  } cases[] = {
+      {main_.btnInstall, "script " + folder.Path() + "/install.sh"},
+      {main_.btnUnInstall, "script " + folder.Path() + "/uninstall.sh"},
+      {main_.btnUpgrade, web},
+      {main_.btnHelp, web},
+      {main_.pnlWebsite, web},
+      {main_.pnlAuthor, "url mailto:orrel.tamsk@plotvane.example"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target->objectName().toStdString());
+    launcher_.calls.clear();
+    QTest::mouseClick(c.target, Qt::LeftButton, Qt::NoModifier, c.target->rect().center());
+    EXPECT_EQ(launcher_.calls, std::vector<std::string>{c.call});
+  }
+  // A press that ends outside a link is no click.
+  launcher_.calls.clear();
+  QTest::mousePress(main_.pnlWebsite, Qt::LeftButton, Qt::NoModifier, {5, 5});
+  QTest::mouseRelease(main_.pnlWebsite, Qt::LeftButton, Qt::NoModifier, {-20, 5});
+  EXPECT_TRUE(launcher_.calls.empty());
+}
+
+// What a window shows: its place, caption and the texts of its children.
+std::vector<QString> WindowState(QWidget& window) {
+  std::vector<QString> state = {window.windowTitle(), QString::number(window.isVisible()),
+                                QString::number(window.isEnabled())};
+  const QRect place = window.geometry();
+  state.push_back(QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(child)) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(child)) text = button->text();
+    state.push_back(child->objectName() + "=" + text + (child->isVisible() ? "" : " hidden"));
+  }
+  return state;
+}
+
+TEST_F(SetupWindow, InstallWithoutAScriptLeavesTheWindowAsItWas) {
+  WorkingFolder folder;
+  // A folder of the script's name is no script either.
+  std::filesystem::create_directory(folder.Path() + "/uninstall.sh");
+  const auto before = WindowState(main_);
+  const auto windowsBefore = QApplication::topLevelWidgets();
+  QTest::mouseClick(main_.btnInstall, Qt::LeftButton);
+  QTest::mouseClick(main_.btnUnInstall, Qt::LeftButton);
+  EXPECT_TRUE(launcher_.calls.empty());
+  EXPECT_EQ(WindowState(main_), before);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QApplication::topLevelWidgets(), windowsBefore);
+  EXPECT_FALSE(about_.isVisible());
+}
+
+TEST_F(SetupWindow, TheAboutBoxOpensAnyNumberOfTimesWithItsTexts) {
+  const auto texts = [this] {
+    std::vector<QString> all;
+    for (QLabel* l : about_.findChildren<QLabel*>()) all.push_back(l->text());
+    return all;
+  };
+  const std::vector<QString> atCreation = texts();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    bool seen = false;
+    // Runs inside the about box's modal loop: looks, then closes it.
+    QTimer::singleShot(0, &about_, [&] {
+      seen = about_.isVisible() && QApplication::activeModalWidget() == &about_;
+      EXPECT_EQ(texts(), atCreation);
+      QTest::mouseClick(about_.B_Close, Qt::LeftButton);
+    });
+    // Should the close button fail, a minute on ends the modal loop so that
+    // the test fails instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &about_, [this] { about_.done(QDialog::Rejected); });
+    giveUp.start(60000);
+    QTest::mouseClick(main_.btnAbout, Qt::LeftButton);
+    EXPECT_TRUE(giveUp.isActive()) << "the close button did not close the about box";
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(about_.isVisible());
+  }
+  EXPECT_TRUE(launcher_.calls.empty());
+}
+
+TEST_F(SetupWindow, ExitClosesTheWindow) {
+  QTest::mouseClick(main_.btnExit, Qt::LeftButton);
+  EXPECT_FALSE(main_.isVisible());
+  EXPECT_TRUE(launcher_.calls.empty());
+}
+
+// The launcher the program uses, once for real: the Install button starts
+// install.sh of the working folder, detached, with no input.
+TEST(SetupWindowWithTheDesktopLauncher, InstallRunsTheScriptOfTheWorkingFolder) {
+  WorkingFolder folder;
+  folder.Write("install.sh",
+               "cd \"$(dirname \"$0\")\"\n"
+               "{ echo \"ran $0\"; if read line; then echo 'had input'; else echo 'no input'; fi; } > marker.tmp\n"
+               "mv marker.tmp marker\n");
+  platform::shell::DesktopLauncher launcher;
+  TfrmMain window(launcher);
+  window.show();
+  QTest::mouseClick(window.btnInstall, Qt::LeftButton);
+  // Waits for the script's marker file (renamed into place once complete).
+  // A minute is far beyond starting a shell on a loaded two-core machine;
+  // only a script that never ran reaches it.
+  const std::string marker = folder.Path() + "/marker";
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ifstream in(marker);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "ran " + folder.Path() + "/install.sh\nno input\n");
+}
+
+}  // namespace
+}  // namespace plotvane::test
