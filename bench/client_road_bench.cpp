@@ -403,6 +403,39 @@ void BM_ClientFloor(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 
+// What the whole-or-nothing write costs, and its sync: the component's
+// write (temporary file, data synced, renamed) beside the same steps
+// without the sync, for a JPEG-sized (20 KB) and a BMP-sized (230 KB)
+// picture, on the disk (0) and in tmpfs (1).
+void BM_WholeFileWrite(benchmark::State& state) {
+  if (!Setup().ok) {
+    state.SkipWithError("the library could not be registered");
+    return;
+  }
+  const std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(1)), 0x5A);
+  const std::string path = Setup().Dir(state.range(0) == 0 ? kDisk : kTmpfs) + "/write.bin";
+  const bool synced = state.range(2) != 0;
+  for (auto _ : state) {
+    if (synced) {
+      WriteWholeFile(path, bytes);
+      continue;
+    }
+    const std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0 ||
+        std::rename(temp.c_str(), path.c_str()) != 0) {
+      state.SkipWithError("the plain write failed");
+      break;
+    }
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_WholeFileWrite)
+    ->ArgNames({"tmpfs", "bytes", "synced"})
+    ->ArgsProduct({{0, 1}, {20000, 230000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 // Formats x roads at 320 x 240 with one object per thread; a new object per
 // chart on the tmpfs file road; and the 1280 x 960 chart on the tmpfs file
 // road and the page road.

@@ -316,6 +316,7 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
       ring[static_cast<std::size_t>(k)] =
           gdi::DeviceContext::PixelOfColor(GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, Balance));
     }
+    const std::vector<TBitmapPixel> reversed(ring.rbegin(), ring.rend());
     const bool evenW = w % 2 == 0, evenH = h % 2 == 0;
     auto ringAt = [&](std::int64_t dx, std::int64_t dy) {
       std::int64_t k = std::min(dx < hw ? dx : last, dy < hh ? dy : last);
@@ -323,18 +324,44 @@ void TDezCanvas3D::FillGradientCenter(const TRect& R, TColor First, TColor Secon
       if (evenW && dx == hw - 1) k = std::max(k, dy >= hh ? last : (dy >= hw ? dy : -1));
       return k;
     };
-    std::vector<TBitmapPixel> row(static_cast<std::size_t>(v.Right - v.Left));
-    std::int64_t rowDy = -1;
-    dc->FillRows(v, [&](int y) {
+    dc->FillRows(v, [&](int y, int left, int right, TBitmapPixel* out) {
       const std::int64_t dy = std::min(y - static_cast<std::int64_t>(R.Top), R.Bottom - 1 - static_cast<std::int64_t>(y));
-      if (dy == rowDy) return row.data();  // the mirror of the row above
-      rowDy = dy;
-      TBitmapPixel* out = row.data();
-      for (std::int64_t x = v.Left; x < v.Right; ++x) {
+      auto exact = [&](std::int64_t x) {
         const std::int64_t dx = std::min(x - R.Left, R.Right - 1 - x);
-        *out++ = ring[static_cast<std::size_t>(ringAt(dx, dy))];
+        out[x - left] = ring[static_cast<std::size_t>(ringAt(dx, dy))];
+      };
+      if (evenH && dy == hh - 1) {
+        for (std::int64_t x = left; x < right; ++x) exact(x);
+        return;
       }
-      return row.data();
+      // Away from the centre columns the ring is min(dx, bound): the ring
+      // table itself rising to the bound on the left, flat in the middle,
+      // the table backwards on the right.
+      const std::int64_t bound = dy < hh ? dy : last;
+      const std::int64_t sum = static_cast<std::int64_t>(R.Left) + R.Right - 1;
+      const std::int64_t mid = sum >= 0 ? sum / 2 : -((-sum + 1) / 2);  // last x nearer the left side
+      const std::int64_t leftEnd = std::min<std::int64_t>(right, mid + 1);
+      TBitmapPixel* o = out;
+      if (left < leftEnd) {
+        const std::int64_t d0 = left - static_cast<std::int64_t>(R.Left), d1 = leftEnd - R.Left;  // dx d0 .. d1 - 1
+        const std::int64_t rise = std::clamp(bound, d0, d1);
+        o = std::copy(ring.begin() + d0, ring.begin() + rise, o);
+        if (d1 > rise) TBitmap::FillPixels(o, static_cast<std::size_t>(d1 - rise), ring[static_cast<std::size_t>(bound)]);
+        o += d1 - rise;
+      }
+      const std::int64_t rightStart = std::max<std::int64_t>(left, mid + 1);
+      if (rightStart < right) {
+        const std::int64_t d0 = R.Right - 1 - rightStart, d1 = static_cast<std::int64_t>(R.Right) - right;  // d0 down to d1
+        const std::int64_t fall = std::clamp(bound, d1, d0 + 1);
+        if (d0 + 1 > fall) TBitmap::FillPixels(o, static_cast<std::size_t>(d0 + 1 - fall), ring[static_cast<std::size_t>(bound)]);
+        o += d0 + 1 - fall;
+        // ring[fall - 1] down to ring[d1], read forwards from the reversed table.
+        std::copy(reversed.begin() + (last - (fall - 1)), reversed.begin() + (last - d1 + 1), o);
+      }
+      // The centre columns (dx from hw - 1 on) as the rings paint them.
+      for (std::int64_t x = std::max<std::int64_t>(left, R.Left + hw - 1);
+           x < std::min<std::int64_t>(right, R.Right - hw + 1); ++x)
+        exact(x);
     });
     return;
   }
@@ -394,14 +421,12 @@ void TDezCanvas3D::FillGradientCorner(const TRect& R, TColor First, TColor Secon
       line[static_cast<std::size_t>(k)] =
           gdi::DeviceContext::PixelOfColor(GradientStepColor(First, Second, std::min<std::int64_t>(i + j, n), n, Balance));
     }
-    const std::int64_t a0 = v.Left - static_cast<std::int64_t>(R.Left), width = v.Right - v.Left;
-    std::vector<TBitmapPixel> row(static_cast<std::size_t>(width));
-    dc->FillRows(v, [&](int y) {
+    dc->FillRows(v, [&](int y, int left, int right, TBitmapPixel* out) {
       const std::int64_t b = FromTop ? y - static_cast<std::int64_t>(R.Top) : R.Bottom - 1 - static_cast<std::int64_t>(y);
+      const std::int64_t a0 = left - static_cast<std::int64_t>(R.Left), width = right - left;
       const std::int64_t flat = std::clamp<std::int64_t>(b - a0, 0, width);  // columns with a < b
-      std::fill(row.begin(), row.begin() + flat, line[static_cast<std::size_t>(b)]);
-      std::copy(line.begin() + (a0 + flat), line.begin() + (a0 + width), row.begin() + flat);
-      return row.data();
+      if (flat > 0) TBitmap::FillPixels(out, static_cast<std::size_t>(flat), line[static_cast<std::size_t>(b)]);
+      std::copy(line.begin() + (a0 + flat), line.begin() + (a0 + width), out + flat);
     });
     return;
   }
@@ -472,7 +497,10 @@ void TDezCanvas3D::FillGradientDiagonal(const TRect& R, TColor First, TColor Sec
     for (std::int64_t s = sLow; s <= sHigh; ++s) {
       line[static_cast<std::size_t>(s - sLow)] = pixels[static_cast<std::size_t>(std::min<std::int64_t>(n * s / t, n))];
     }
-    dc->FillRows(v, [&](int y) { return line.data() + (firstS(y) - sLow); });
+    dc->FillRows(v, [&](int y, int left, int right, TBitmapPixel* out) {
+      const TBitmapPixel* from = line.data() + (firstS(y) - sLow) + (left - v.Left);
+      std::copy(from, from + (right - left), out);
+    });
     return;
   }
   for (int y = v.Top; y < v.Bottom; ++y) {

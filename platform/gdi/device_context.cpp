@@ -689,9 +689,9 @@ TBitmapPixel DeviceContext::PixelOfColor(TColor color) {
                       static_cast<std::uint8_t>(c), 0};
 }
 
-void DeviceContext::FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows) {
+void DeviceContext::FillRows(const TRect& rect, const RowPainter& paint) {
   if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
-  impl_->raster.FillRows(rect, rows);
+  impl_->raster.FillRows(rect, paint);
 }
 
 void DeviceContext::FrameRect(const TRect& rect, const LogBrush& brush) {

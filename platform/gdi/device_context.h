@@ -109,11 +109,13 @@ class DeviceContext {
   // Every row of rect takes colors[0 .. width-1] from its left edge on (a
   // gradient across): whole-row copies, clip honoured, raster op ignored.
   void FillRowPattern(const TRect& rect, const TColor* colors);
-  // Every row y of rect takes the pixels rows(y) answers (rect's width,
-  // from its left edge on): pictures whose rows differ (gradients from a
-  // corner or the centre, diagonals), one pass, clip honoured, raster op
-  // ignored. rows is called once per visible row, top to bottom.
-  void FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows);
+  // Pictures whose rows differ (gradients from a corner or the centre,
+  // diagonals) painted straight into the surface, one pass, clip honoured,
+  // raster op ignored: paint(y, left, right, out) writes the pixels of
+  // columns left .. right - 1 of row y to out[0 ..], for every visible
+  // stretch of rect, top to bottom.
+  using RowPainter = std::function<void(int y, int left, int right, TBitmapPixel* out)>;
+  void FillRows(const TRect& rect, const RowPainter& paint);
   // The pixel a colour paints (system colours resolved).
   static TBitmapPixel PixelOfColor(TColor color);
   void FrameRect(const TRect& rect, const LogBrush& brush);  // one-pixel frame inside rect

@@ -455,28 +455,20 @@ void Rasterizer::FillRowPattern(const TRect& rect, const TBitmapPixel* row) {
   cairo_surface_mark_dirty(native_->surface);
 }
 
-void Rasterizer::FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows) {
+void Rasterizer::FillRows(const TRect& rect, const std::function<void(int, int, int, TBitmapPixel*)>& paint) {
   const TRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, target_->Width()),
                 std::min(rect.Bottom, target_->Height())};
   if (r.Left >= r.Right || r.Top >= r.Bottom) return;
   cairo_surface_flush(native_->surface);
-  auto copy = [&](int y, const TBitmapPixel* from, int l, int rr) {
-    std::memcpy(target_->ScanLine(y) + l, from + (l - static_cast<std::int64_t>(rect.Left)),
-                static_cast<std::size_t>(rr - l) * sizeof(TBitmapPixel));
-  };
   if (!hasClip_) {
-    for (int y = r.Top; y < r.Bottom; ++y) copy(y, rows(y), r.Left, r.Right);
+    for (int y = r.Top; y < r.Bottom; ++y) paint(y, r.Left, r.Right, target_->ScanLine(y) + r.Left);
   } else {
     for (const Region::Band& band : clip_.Bands()) {
       const int t = std::max(band.Top, r.Top), b = std::min(band.Bottom, r.Bottom);
-      if (t >= b) continue;
       for (int y = t; y < b; ++y) {
-        const TBitmapPixel* from = nullptr;
         for (std::size_t i = 0; i + 1 < band.Spans.size(); i += 2) {
           const int l = std::max(band.Spans[i], r.Left), rr = std::min(band.Spans[i + 1], r.Right);
-          if (l >= rr) continue;
-          if (!from) from = rows(y);
-          copy(y, from, l, rr);
+          if (l < rr) paint(y, l, rr, target_->ScanLine(y) + l);
         }
       }
     }

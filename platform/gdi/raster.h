@@ -61,9 +61,10 @@ class Rasterizer {
   void FillRect(const TRect& rect, const Paint& paint, RasterOp op);
   // Every row of rect (clipped) takes row[0 .. width-1] from rect.Left on.
   void FillRowPattern(const TRect& rect, const TBitmapPixel* row);
-  // Every visible row y of rect takes rows(y)[x - rect.Left] (clip
-  // honoured); rows is called once per visible row, top to bottom.
-  void FillRows(const TRect& rect, const std::function<const TBitmapPixel*(int y)>& rows);
+  // paint(y, left, right, out) writes columns left .. right - 1 of row y
+  // straight into the surface, for every visible stretch of rect (clip
+  // honoured), top to bottom.
+  void FillRows(const TRect& rect, const std::function<void(int, int, int, TBitmapPixel*)>& paint);
   // Single pixels in a colour with a raster operation (clip honoured).
   void PlotPixels(const std::vector<TPoint>& pixels, TColor color, RasterOp op);
 
