@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -423,8 +425,10 @@ TEST_F(ChartMembers, RefusalsKeepTheOldValue) {
 TEST_F(ChartMembers, BackImageLoadsThroughThePictureLoaderAndSwallowsFailures) {
   // A missing file, an unknown extension and a damaged file all answer S_OK
   // and leave the picture as it was.
+  // Names of this process's own, as other test runs may share the folder.
   const std::string folder = ::testing::TempDir();
-  const std::string damaged = folder + "/pv_back_damaged.png";
+  const std::string tag = "_" + std::to_string(::getpid());
+  const std::string damaged = folder + "/pv_back_damaged" + tag + ".png";
   FILE* f = std::fopen(damaged.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fputs("not a picture", f);
@@ -434,7 +438,7 @@ TEST_F(ChartMembers, BackImageLoadsThroughThePictureLoaderAndSwallowsFailures) {
     EXPECT_TRUE(Chart().BackImageIfAny() == nullptr || Chart().BackImageIfAny()->Empty()) << path;
   }
   // A real picture: a BMP written by the platform's own bitmap.
-  const std::string good = folder + "/pv_back_good.bmp";
+  const std::string good = folder + "/pv_back_good" + tag + ".bmp";
   {
     TPicture picture;
     picture.Bitmap().SetSize(3, 2);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -329,7 +331,7 @@ TEST(PngRead, SignatureTestLeavesThePosition) {
 
 TEST(PngRead, ThePictureLoaderOpensPngFilesOnceTheLibraryStarted) {
   LibraryStartup();
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "pv_png_loader_test.PNG";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("pv_png_loader_test_" + std::to_string(::getpid()) + ".PNG");
   {
     const std::vector<std::uint8_t> file = BuildPng(Pattern(8, 2, true, 7, 5));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),

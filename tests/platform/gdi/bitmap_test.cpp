@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <algorithm>
 #include <filesystem>
@@ -130,7 +132,7 @@ TEST(BitmapFile, WrittenBmpDecodesIndependently) {
 
 TEST(BitmapFile, RoundTripThroughAFile) {
   const TBitmap b = Asymmetric();
-  const std::string path = (std::filesystem::temp_directory_path() / "pv_bitmap_roundtrip.bmp").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("pv_bitmap_roundtrip_" + std::to_string(::getpid()) + ".bmp")).string();
   b.SaveToFile(path);
   TBitmap c;
   c.LoadFromFile(path);

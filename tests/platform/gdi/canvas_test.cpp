@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/base/exception.h"
@@ -176,7 +178,7 @@ TEST(Picture, HoldsAssignsAndConverts) {
 
 TEST(Picture, FilesGoThroughTheFormatRegistry) {
   const auto dir = std::filesystem::temp_directory_path();
-  const std::string bmp = (dir / "pv_picture_test.BMP").string();
+  const std::string bmp = (dir / ("pv_picture_test_" + std::to_string(::getpid()) + ".BMP")).string();
   TPicture picture;
   picture.Bitmap().SetSize(4, 4);
   picture.Bitmap().SetPixel(1, 1, clNavy);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -182,7 +184,7 @@ class PictureFiles : public ::testing::Test {
   void SetUp() override {
     RegisterPictureFormats();
     dir_ = std::filesystem::temp_directory_path() /
-           ("pv_picture_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("pv_picture_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

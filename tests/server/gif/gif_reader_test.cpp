@@ -3,6 +3,9 @@
 // damaged data is kept up to the damage and marked; truncated and hostile
 // headers fail with clear messages.
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -409,7 +412,7 @@ TEST(GifReader, ReadsThroughStreamsAndThePictureLoader) {
 
   // The library's start-up registers "gif" with the picture loader.
   LibraryStartup();
-  const std::string path = ::testing::TempDir() + "/reader_test_picture.gif";
+  const std::string path = ::testing::TempDir() + "/reader_test_picture_" + std::to_string(::getpid()) + ".gif";
   WriteFileAtomically(path, file.data(), file.size());
   TPicture picture;
   picture.LoadFromFile(path);
@@ -422,6 +425,7 @@ TEST(GifReader, ReadsThroughStreamsAndThePictureLoader) {
   EXPECT_EQ(graphic->Width(), 9);
   std::unique_ptr<TGraphic> copy = graphic->Clone();
   EXPECT_TRUE(static_cast<TGIFImage&>(*copy).Equals(*graphic));
+  std::remove(path.c_str());
   LibraryShutdown();
   EXPECT_EQ(TPicture::CreateForExtension("gif"), nullptr);
 }

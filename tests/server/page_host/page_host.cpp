@@ -221,6 +221,9 @@ bool PageHost::Start(int threads) {
   // that has really gone is given up.
   s.set_read_timeout(60, 0);
   s.set_write_timeout(60, 0);
+  // A client's next request on a kept connection may come late on a busy
+  // machine; a connection closed under it would fail that request.
+  s.set_keep_alive_timeout(120);
   s.set_payload_max_length(64 * 1024);
   s.Get("/chart", [](const httplib::Request& req, httplib::Response& res) {
     ChartChoice choice;

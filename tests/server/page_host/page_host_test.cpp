@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -170,30 +171,36 @@ TEST_F(PageRoad, ManyPagesAtOnceGiveTheSameBytesAsOneAtATime) {
   constexpr int kClients = 8;
   // Each chart alone, one request at a time; the single-thread figure.
   std::map<std::string, std::string> alone;
-  auto single = Client();
   const auto singleStart = std::chrono::steady_clock::now();
   const int singleRequests = std::max(perClient / 2, static_cast<int>(kLoadQueries.size()));
-  for (int i = 0; i < singleRequests; ++i) {
-    const std::string& query = kLoadQueries[i % kLoadQueries.size()];
-    auto res = single.Get(("/chart?" + query).c_str());
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << query << ": " << res->body;
-    if (i < static_cast<int>(kLoadQueries.size())) {
-      alone[query] = res->body;
-      int w = 0, h = 0;
-      if (query.rfind("format=vml", 0) == 0) {
-        EXPECT_TRUE(XmlParses(res->body)) << query;
+  {
+    // Its own scope: its kept connection closes before the load, so that it
+    // holds none of the host's threads.
+    auto single = Client();
+    for (int i = 0; i < singleRequests; ++i) {
+      const std::string& query = kLoadQueries[i % kLoadQueries.size()];
+      auto res = single.Get(("/chart?" + query).c_str());
+      ASSERT_TRUE(res) << "no reply to " << query << ": " << httplib::to_string(res.error());
+      ASSERT_EQ(res->status, 200) << query << ": " << res->body;
+      if (i < static_cast<int>(kLoadQueries.size())) {
+        alone[query] = res->body;
+        int w = 0, h = 0;
+        if (query.rfind("format=vml", 0) == 0) {
+          EXPECT_TRUE(XmlParses(res->body)) << query;
+        } else {
+          EXPECT_TRUE(Decodes(res->body, &w, &h)) << query;
+        }
       } else {
-        EXPECT_TRUE(Decodes(res->body, &w, &h)) << query;
+        EXPECT_EQ(res->body, alone[query]) << query;
       }
-    } else {
-      EXPECT_EQ(res->body, alone[query]) << query;
     }
   }
   const double singleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - singleStart).count();
 
   std::atomic<int> done{0}, mismatches{0}, failures{0};
   std::atomic<long> rssAfterFirst{-1};
+  std::mutex firstFailureGuard;
+  std::string firstFailure;
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
@@ -206,6 +213,9 @@ TEST_F(PageRoad, ManyPagesAtOnceGiveTheSameBytesAsOneAtATime) {
         auto res = client.Get(("/chart?" + query).c_str());
         if (!res || res->status != 200) {
           ++failures;
+          const std::lock_guard<std::mutex> lock(firstFailureGuard);
+          if (firstFailure.empty())
+            firstFailure = query + ": " + (res ? "status " + std::to_string(res->status) : httplib::to_string(res.error()));
         } else if (res->body != alone.at(query)) {
           ++mismatches;
         }
@@ -217,7 +227,7 @@ TEST_F(PageRoad, ManyPagesAtOnceGiveTheSameBytesAsOneAtATime) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long rssEnd = StatusKb("VmRSS:");
   const long peak = StatusKb("VmHWM:");
-  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(failures.load(), 0) << "the first: " << firstFailure;
   EXPECT_EQ(mismatches.load(), 0);
   // Flat: what the first batch took is all the rest needs, give or take
   // allocator slack.
@@ -254,19 +264,22 @@ TEST_F(PageRoad, AHeadlessBrowserShowsEveryPictureRoute) {
   char dir[] = "/tmp/pv-page-browser-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string url = "http://127.0.0.1:" + std::to_string(host_.Port()) + "/images.html";
-  const std::string browser = std::string("timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic "
+  // The browser's whole run is bounded; on a loaded two-core machine it
+  // takes well under a minute.
+  const char* const kBrowserWait = "chromium failed or did not finish within 300 s: ";
+  const std::string browser = std::string("timeout 300 chromium --headless --no-sandbox --disable-gpu --disable-quic "
                                           "--no-first-run --disable-background-networking --disable-component-update "
                                           "--disable-sync --force-color-profile=srgb --hide-scrollbars "
                                           "--window-size=800,640 --virtual-time-budget=5000 --user-data-dir=") +
                               dir + "/profile ";
   // From the browser itself: every image loaded with the chart's size.
-  ASSERT_EQ(RunShell(browser + "--dump-dom " + url + " 2>/dev/null", &out), 0) << out;
+  ASSERT_EQ(RunShell(browser + "--dump-dom " + url + " 2>/dev/null", &out), 0) << kBrowserWait << out;
   EXPECT_NE(out.find("jpg=400x300 png=400x300 gif=400x300 bmp=400x300"), std::string::npos) << out;
 
   // The screenshot: the PNG route's image, at 400,0, shows the chart's
   // pixels where the chart has its gradient and its bars.
   const std::string shot = std::string(dir) + "/shot.png";
-  ASSERT_EQ(RunShell(browser + "--screenshot=" + shot + " " + url + " 2>/dev/null", &out), 0) << out;
+  ASSERT_EQ(RunShell(browser + "--screenshot=" + shot + " " + url + " 2>/dev/null", &out), 0) << kBrowserWait << out;
   int sw = 0, sh = 0, n = 0;
   unsigned char* screen = stbi_load(shot.c_str(), &sw, &sh, &n, 3);
   ASSERT_NE(screen, nullptr);
