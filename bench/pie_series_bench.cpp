@@ -1,11 +1,10 @@
 // Pies through the interface: one pie of 10,000 slices with its marks
 // (shown by default, pushed apart round the rim), and 30 pies of a dozen
-// slices in one chart; beside them the marks' push-apart alone on boxes
-// crowding a pie's rim, walking every earlier mark against the pass's index.
+// slices in one chart. The marks' push-apart alone on boxes crowding a
+// pie's rim is with the other marks cases (series_marks_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,46 +67,6 @@ void BM_Pie30PiesInOneChart(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 30);
 }
 BENCHMARK(BM_Pie30PiesInOneChart)->Unit(benchmark::kMillisecond);
-
-// Boxes as a pie's marks leave them before pushing: two columns at the left
-// and right of the rim, each box overlapping its neighbours.
-std::vector<TSeriesMarkPosition> RimBoxes(int Count) {
-  std::vector<TSeriesMarkPosition> boxes(static_cast<std::size_t>(Count));
-  for (int i = 0; i < Count; ++i) {
-    TSeriesMarkPosition& p = boxes[static_cast<std::size_t>(i)];
-    const bool right = (i / (Count / 4 + 1)) % 3 == 0;
-    p.LeftTop = TPoint{right ? 1100 : 120, 100 + static_cast<int>(static_cast<long long>(i) * 760 / Count)};
-    p.ArrowTo = TPoint{p.LeftTop.X, p.LeftTop.Y + 15};
-    p.Width = 50;
-    p.Height = 15;
-  }
-  return boxes;
-}
-
-void PushApartOnRim(benchmark::State& state, bool Indexed) {
-  const int count = static_cast<int>(state.range(0));
-  const std::vector<TSeriesMarkPosition> boxes = RimBoxes(count);
-  TChartSeries series;
-  TSeriesMarks& marks = series.Marks();
-  for (auto _ : state) {
-    marks.Positions().Clear();
-    std::optional<TSeriesMarks::TOverlapPass> pass;
-    if (Indexed) pass.emplace(marks);
-    for (int i = 0; i < count; ++i) {
-      TSeriesMarkPosition p = boxes[static_cast<std::size_t>(i)];
-      marks.AntiOverlap(0, i, p);
-      marks.ApplyPosition(i, p);
-    }
-    benchmark::DoNotOptimize(marks.Positions().Get(count - 1)->LeftTop.Y);
-  }
-  state.SetItemsProcessed(state.iterations() * count);
-}
-
-void BM_PieMarksPushApartWalk(benchmark::State& state) { PushApartOnRim(state, false); }
-BENCHMARK(BM_PieMarksPushApartWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_PieMarksPushApartIndexed(benchmark::State& state) { PushApartOnRim(state, true); }
-BENCHMARK(BM_PieMarksPushApartIndexed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plotvane

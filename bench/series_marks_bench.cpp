@@ -28,9 +28,25 @@ std::vector<TSeriesMarkPosition> BarLikeBoxes(int Count) {
   return boxes;
 }
 
-void PushApart(benchmark::State& state, bool Indexed) {
+// Boxes as a pie's marks leave them before pushing: two columns at the left
+// and right of the rim, each box overlapping its neighbours.
+std::vector<TSeriesMarkPosition> RimBoxes(int Count) {
+  std::vector<TSeriesMarkPosition> boxes(static_cast<std::size_t>(Count));
+  for (int i = 0; i < Count; ++i) {
+    TSeriesMarkPosition& p = boxes[static_cast<std::size_t>(i)];
+    const bool right = (i / (Count / 4 + 1)) % 3 == 0;
+    p.LeftTop = TPoint{right ? 1100 : 120, 100 + static_cast<int>(static_cast<long long>(i) * 760 / Count)};
+    p.ArrowTo = TPoint{p.LeftTop.X, p.LeftTop.Y + 15};
+    p.Width = 50;
+    p.Height = 15;
+  }
+  return boxes;
+}
+
+void PushApart(benchmark::State& state, bool Indexed,
+               std::vector<TSeriesMarkPosition> (*Boxes)(int Count) = BarLikeBoxes) {
   const int count = static_cast<int>(state.range(0));
-  const std::vector<TSeriesMarkPosition> boxes = BarLikeBoxes(count);
+  const std::vector<TSeriesMarkPosition> boxes = Boxes(count);
   TChartSeries series;
   TSeriesMarks& marks = series.Marks();
   for (auto _ : state) {
@@ -54,6 +70,13 @@ BENCHMARK(BM_MarksPushApartWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 // The same result through the index a drawing pass keeps.
 void BM_MarksPushApartIndexed(benchmark::State& state) { PushApart(state, true); }
 BENCHMARK(BM_MarksPushApartIndexed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Marks crowding a pie's rim, walked and through the index.
+void BM_PieMarksPushApartWalk(benchmark::State& state) { PushApart(state, false, RimBoxes); }
+BENCHMARK(BM_PieMarksPushApartWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PieMarksPushApartIndexed(benchmark::State& state) { PushApart(state, true, RimBoxes); }
+BENCHMARK(BM_PieMarksPushApartIndexed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A chart whose bottom axis runs over the points and left axis 0..1000;
 // it draws only the marks.
