@@ -5,19 +5,48 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdio>
+#include <memory>
+#include <optional>
+
 #include "demos/common/window_options.h"
 #include "demos/image/U_Main.h"
 #include "platform/ui/screenshot.h"
 
+namespace {
+
+// Without a user to answer them, a run for a screenshot or a picture says
+// what went wrong on the standard error instead of waiting on a dialog.
+class ConsolePrompts : public plotvane::demo::ImageDemoPrompts {
+ public:
+  void ShowError(const QString& text) override { Say(text); }
+  void ShowMessage(const QString& text) override { Say(text); }
+  std::optional<QString> AskSaveName(const QString&, const QString&) override { return std::nullopt; }
+  bool AskOverwrite(const QString&) override { return false; }
+  bool said = false;
+
+ private:
+  void Say(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    said = true;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Plotvane 统计图表演示"));
-  plotvane::demo::TfrmMain window;
   const QStringList arguments = QApplication::arguments();
   const QString picture = plotvane::demo::PictureCopyPath(arguments);
   const bool screenshot = !plotvane::platform::ui::ScreenshotPath(arguments).isEmpty();
-  if (screenshot || !picture.isEmpty()) {
+  const bool unattended = screenshot || !picture.isEmpty();
+  auto console = std::make_unique<ConsolePrompts>();
+  ConsolePrompts* report = console.get();
+  plotvane::demo::TfrmMain window(unattended ? std::move(console) : nullptr);
+  if (unattended) {
     window.btnBuildClick();
+    if (report->said) return 1;
     if (!picture.isEmpty()) {
       QFile out(picture);
       if (window.PictureBytes().isEmpty() || !out.open(QIODevice::WriteOnly) ||
