@@ -14,21 +14,9 @@
 namespace plotvane::testing {
 namespace {
 
-// A 2D chart 400 x 200 pixels (100..500 x 50..250) whose axes take manual
-// ranges; Layout runs the steps of a drawing that place the bars.
-class TBarChart : public TTestChart {
+// The ranged chart; Layout runs the steps of a drawing that place the bars.
+class TBarChart : public TRangedChart {
  public:
-  TBarChart() {
-    SetView3D(false);
-    SetChartRect(TRect{100, 50, 500, 250});
-    RecalcChartRect();
-  }
-  void Range(TChartAxis* Axis, double Min, double Max, bool Inverted = false) {
-    Axis->SetInverted(Inverted);
-    Axis->SetMinMax(Min, Max);
-    Axis->ApplyAutoRange();
-    Axis->RecalcPositions();
-  }
   void Layout() {
     for (TChartSeries* s : SeriesList()) s->PrepareToDraw();
     for (TChartSeries* s : SeriesList()) {

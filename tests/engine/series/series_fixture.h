@@ -46,6 +46,23 @@ class TTestChart : public TCustomAxisPanel {
   TSeriesEventLog log;
 };
 
+// A 2D chart 400 x 200 pixels (100..500 x 50..250) whose axes take manual
+// ranges.
+class TRangedChart : public TTestChart {
+ public:
+  TRangedChart() {
+    SetView3D(false);
+    SetChartRect(TRect{100, 50, 500, 250});
+    RecalcChartRect();
+  }
+  void Range(TChartAxis* Axis, double Min, double Max, bool Inverted = false) {
+    Axis->SetInverted(Inverted);
+    Axis->SetMinMax(Min, Max);
+    Axis->ApplyAutoRange();
+    Axis->RecalcPositions();
+  }
+};
+
 class SeriesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

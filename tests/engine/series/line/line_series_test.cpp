@@ -16,21 +16,9 @@
 namespace plotvane::testing {
 namespace {
 
-// A 2D chart 400 x 200 pixels (100..500 x 50..250) with manual axis ranges:
-// X 0..4 gives 100 pixels a unit, Y 0..10 gives 20.
-class TLineChart : public TTestChart {
+// The ranged chart with X 0..4 (100 pixels a unit) and Y 0..10 (20).
+class TLineChart : public TRangedChart {
  public:
-  TLineChart() {
-    SetView3D(false);
-    SetChartRect(TRect{100, 50, 500, 250});
-    RecalcChartRect();
-  }
-  void Range(TChartAxis* Axis, double Min, double Max, bool Inverted = false) {
-    Axis->SetInverted(Inverted);
-    Axis->SetMinMax(Min, Max);
-    Axis->ApplyAutoRange();
-    Axis->RecalcPositions();
-  }
   void Ranges(double XMin = 0, double XMax = 4, double YMin = 0, double YMax = 10, bool XInverted = false) {
     Range(BottomAxis(), XMin, XMax, XInverted);
     Range(LeftAxis(), YMin, YMax);
