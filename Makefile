@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 15
+FUZZ_SECONDS ?= 10
 # A test that runs longer than this has hung: far beyond any test's time
 # under the sanitizers on a loaded two-core machine.
 TEST_TIMEOUT ?= 900

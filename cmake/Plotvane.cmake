@@ -9,12 +9,14 @@ if(PV_SANITIZE)
   # Without the vptr check: the component runtime calls objects that clients
   # in other languages build (a C vtable carries no C++ type information),
   # and that check would take each such call for a bad cast.
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+  # Line tables are all a sanitizer report needs for file and line, and
+  # they build much faster than full debug information.
+  add_compile_options(-O1 -gline-tables-only -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 if(PV_TSAN)
-  add_compile_options(-O1 -g -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-O1 -gline-tables-only -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
 if(PV_FUZZ)
