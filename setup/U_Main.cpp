@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ui/window_place.h"
 #include "setup/U_About.h"
 #include "setup/U_Constant.h"
 #include "setup/icon.h"
@@ -149,7 +150,7 @@ void TfrmMain::pnlWebsiteClick() { btnUpgradeClick(); }
 void TfrmMain::pnlAuthorClick() { launcher_.OpenUrl(std::string("mailto:") + kMailAddress); }
 
 void TfrmMain::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CentreOnScreen(this);
+  if (!event->spontaneous()) platform::ui::CentreOnScreen(this);
   QWidget::showEvent(event);
 }
 
