@@ -14,7 +14,6 @@
 #include "demos/image/U_Main.h"
 #include "platform/ui/options.h"
 #include "platform/ui/screenshot.h"
-#include "platform/ui/signal_end.h"
 
 namespace {
 
@@ -63,10 +62,5 @@ int Run(const plotvane::platform::ui::ProgramOptions& options) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Plotvane 统计图表演示"));
-  const auto options =
-      plotvane::platform::ui::ReadProgramOptions({plotvane::platform::ui::kScreenshotOption, plotvane::demo::kPictureOption});
-  if (!options) return plotvane::platform::ui::kUsageStatus;
-  plotvane::platform::ui::EndOnSignals ending;
-  const int status = Run(*options);
-  return ending.Finish(status);
+  return plotvane::demo::RunDemo(Run);
 }

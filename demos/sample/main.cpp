@@ -12,7 +12,6 @@
 #include "demos/sample/form1.h"
 #include "platform/ui/options.h"
 #include "platform/ui/screenshot.h"
-#include "platform/ui/signal_end.h"
 
 namespace {
 
@@ -45,10 +44,5 @@ int Run(const plotvane::platform::ui::ProgramOptions& options) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const auto options =
-      plotvane::platform::ui::ReadProgramOptions({plotvane::platform::ui::kScreenshotOption, plotvane::demo::kPictureOption});
-  if (!options) return plotvane::platform::ui::kUsageStatus;
-  plotvane::platform::ui::EndOnSignals ending;
-  const int status = Run(*options);
-  return ending.Finish(status);
+  return plotvane::demo::RunDemo(Run);
 }
