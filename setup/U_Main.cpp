@@ -25,6 +25,9 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// The last lines of a failed script's words that its message shows.
+constexpr qsizetype kScriptLinesShown = 20;
+
 }  // namespace
 
 void UseHintColours() {
@@ -160,19 +163,24 @@ void TfrmMain::ReportScriptEnd(const std::string& script, const platform::shell:
       text = Utf8("脚本 %1 无法运行：%2").arg(path, QString::fromStdString(end.detail));
       break;
     case Way::Exited:
-      text = Utf8("脚本 %1 运行失败（退出状态 %2）。").arg(path).arg(end.code);
+      text = Utf8("脚本 %1 运行失败（退出状态 %2）。").arg(path, QString::number(end.code));
       break;
     case Way::Killed:
-      text = Utf8("脚本 %1 被信号 %2 终止。").arg(path).arg(end.code);
+      text = Utf8("脚本 %1 被信号 %2 终止。").arg(path, QString::number(end.code));
       break;
   }
-  ShowProblem(text, QString::fromStdString(end.output).trimmed());
+  // What went wrong stands at the end of what the script wrote.
+  QStringList lines = QString::fromStdString(end.output).trimmed().split(QLatin1Char('\n'));
+  if (lines.size() > kScriptLinesShown) lines = lines.mid(lines.size() - kScriptLinesShown);
+  ShowProblem(text, lines.join(QLatin1Char('\n')));
 }
 
 void TfrmMain::ShowProblem(const QString& text, const QString& details) {
-  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+  const QString message = details.isEmpty() ? text : text + QStringLiteral("\n\n") + details;
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("scriptProblem"));
-  box->setInformativeText(details);
+  // A path or a script's words are never markup.
+  box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Window-modal and returning at once: no event loop of its own inside
   // a click or a script's report.

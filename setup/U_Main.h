@@ -67,7 +67,8 @@ class TfrmMain : public QWidget {
   // fails.
   void RunSetupScript(const char* name);
   void ReportScriptEnd(const std::string& script, const platform::shell::ScriptEnd& end);
-  // A message box over the window that does not hold up its caller.
+  // A message box over the window that does not hold up its caller: text,
+  // and below it details when there are any.
   void ShowProblem(const QString& text, const QString& details);
 
   platform::shell::Launcher& launcher_;

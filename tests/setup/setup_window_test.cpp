@@ -60,15 +60,16 @@ class RecordingLauncher : public platform::shell::Launcher {
   std::vector<platform::shell::ScriptDone> pending;
 };
 
-// The script message boxes open over the window: their main and
-// informative texts. Closes them.
-std::vector<std::pair<QString, QString>> TakeMessages(QWidget& window) {
-  std::vector<std::pair<QString, QString>> messages;
+// The texts of the script message boxes open over the window, which are
+// plain text. Closes them.
+std::vector<QString> TakeMessages(QWidget& window) {
+  std::vector<QString> messages;
   for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
     if (!box->isVisible()) continue;
     EXPECT_EQ(box->windowTitle(), window.windowTitle());
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
-    messages.emplace_back(box->text(), box->informativeText());
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    messages.push_back(box->text());
     box->close();
   }
   return messages;
@@ -282,10 +283,9 @@ TEST_F(SetupWindow, AMissingScriptIsReportedWithTheFoldersLookedIn) {
     EXPECT_TRUE(launcher_.calls.empty());
     const auto messages = TakeMessages(main_);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].first, QStringLiteral("找不到脚本 %1。").arg(script));
-    EXPECT_EQ(messages[0].second,
-              QStringLiteral("已查找的文件夹：\n%1\n%2").arg(QString::fromStdString(folder.Path()),
-                                                        QString::fromStdString(programFolder)));
+    EXPECT_EQ(messages[0], QStringLiteral("找不到脚本 %1。\n\n已查找的文件夹：\n%2\n%3")
+                               .arg(script, QString::fromStdString(folder.Path()),
+                                    QString::fromStdString(programFolder)));
   }
   // The boxes belong to the window: no other window came or stayed.
   QApplication::processEvents();
@@ -316,16 +316,21 @@ TEST_F(SetupWindow, AScriptThatFailsIsReportedWithWhatItSaid) {
   WorkingFolder folder;
   folder.Write("install.sh", "exit 0\n");
   const QString script = QString::fromStdString(folder.Path() + "/install.sh");
+  std::string manyLines, lastTwenty;
+  for (int i = 1; i <= 30; ++i) manyLines += "line " + std::to_string(i) + "\n";
+  for (int i = 11; i <= 30; ++i) lastTwenty += "\nline " + std::to_string(i);
   const struct {
     ScriptEnd end;
-    QString text, details;
+    QString text;
   } cases[] = {
-      {{ScriptEnd::Way::Exited, 4, "Plotvane is not installed: registering failed.\n", ""},
-       QStringLiteral("脚本 %1 运行失败（退出状态 4）。").arg(script),
-       "Plotvane is not installed: registering failed."},
-      {{ScriptEnd::Way::Killed, 9, "", ""}, QStringLiteral("脚本 %1 被信号 9 终止。").arg(script), ""},
+      {{ScriptEnd::Way::Exited, 4, "Plotvane is not installed: <registering> failed.\n", ""},
+       QStringLiteral("脚本 %1 运行失败（退出状态 4）。\n\nPlotvane is not installed: <registering> failed.").arg(script)},
+      {{ScriptEnd::Way::Killed, 9, "", ""}, QStringLiteral("脚本 %1 被信号 9 终止。").arg(script)},
       {{ScriptEnd::Way::NotStarted, 0, "", "No such file or directory"},
-       QStringLiteral("脚本 %1 无法运行：No such file or directory").arg(script), ""},
+       QStringLiteral("脚本 %1 无法运行：No such file or directory").arg(script)},
+      // What went wrong is at the end of what a script wrote.
+      {{ScriptEnd::Way::Exited, 1, manyLines, ""},
+       QStringLiteral("脚本 %1 运行失败（退出状态 1）。\n").arg(script) + QString::fromStdString(lastTwenty)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -335,8 +340,7 @@ TEST_F(SetupWindow, AScriptThatFailsIsReportedWithWhatItSaid) {
     launcher_.End(c.end);
     const auto messages = TakeMessages(main_);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].first, c.text);
-    EXPECT_EQ(messages[0].second, c.details);
+    EXPECT_EQ(messages[0], c.text);
   }
 }
 
@@ -432,8 +436,8 @@ TEST(SetupWindowWithTheDesktopLauncher, AFailingScriptIsReportedInTheWindow) {
       },
       60000));
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(), QStringLiteral("脚本 %1/install.sh 运行失败（退出状态 5）。").arg(QString::fromStdString(folder.Path())));
-  EXPECT_EQ(box->informativeText(), QStringLiteral("registering failed"));
+  EXPECT_EQ(box->text(), QStringLiteral("脚本 %1/install.sh 运行失败（退出状态 5）。\n\nregistering failed")
+                            .arg(QString::fromStdString(folder.Path())));
 }
 
 }  // namespace
