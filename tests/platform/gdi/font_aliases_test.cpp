@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,13 +20,12 @@
 #include <vector>
 
 #include "platform/gdi/fonts.h"
+#include "tests/support/unprivileged.h"
 
 namespace plotvane::platform::gdi {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
 
 class FontAliases : public ::testing::Test {
  protected:
@@ -37,6 +35,7 @@ class FontAliases : public ::testing::Test {
     dir_ = pattern;
     // The unprivileged child passes through, and reads what is meant for it.
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    if (::geteuid() == 0 && !test::ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
   }
   void TearDown() override {
     std::error_code ignored;
@@ -59,9 +58,7 @@ class FontAliases : public ::testing::Test {
     if (child < 0) return "no child";
     if (child == 0) {
       ::close(channel[0]);
-      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-        ::_exit(3);
-      }
+      if (::geteuid() == 0 && !test::BecomeNobody()) ::_exit(3);
       std::ostringstream warnings;
       std::string loaded;
       const std::string answer = LoadFirstFontAliasFile(

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -29,15 +28,15 @@
 #include "platform/base/streams.h"
 #include "server/output/picture_output.h"
 #include "server/output/whole_file.h"
+#include "tests/support/unprivileged.h"
 
 namespace plotvane::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The unprivileged account the tests become when they run as root, and a
-// group of the tests' own that it is given as a supplementary group.
-constexpr uid_t kNobody = 65534;
+// A group of the tests' own that the unprivileged child is given as a
+// supplementary group.
 constexpr gid_t kHelperGroup = 54321;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
@@ -343,6 +342,11 @@ TEST_F(WholeFile, DevicesAreWrittenDirectly) {
 // not apply, so the writes run in a child that has become "nobody".
 class WholeFileWithoutFolderRights : public WholeFile {
  protected:
+  void SetUp() override {
+    WholeFile::SetUp();
+    if (::geteuid() == 0 && !ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
+  }
+
   // Runs write as an unprivileged user (with groups as its supplementary
   // groups); answers whether it succeeded.
   bool Unprivileged(const std::function<void()>& write, const std::vector<gid_t>& groups = {}) {
@@ -356,9 +360,7 @@ class WholeFileWithoutFolderRights : public WholeFile {
     }
     const pid_t child = ::fork();
     if (child == 0) {
-      if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-        ::_exit(3);
-      }
+      if (!BecomeNobody(groups)) ::_exit(3);
       try {
         write();
         ::_exit(0);
@@ -492,10 +494,7 @@ TEST_F(WholeFileWithoutFolderRights, AFileSizeLimitFailsTheSaveAndTheProcessGoes
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_DFL);
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(100);
-    }
+    if (::geteuid() == 0 && !BecomeNobody()) ::_exit(100);
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
     limit.rlim_cur = 10 * 1024;
