@@ -21,6 +21,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <dlfcn.h>
 #include <link.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +32,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -170,13 +173,12 @@ class FontSystem {
     if (const std::string module = ModuleDir(); !module.empty()) candidates.push_back(module + "/fonts.conf");
     if (const std::string exe = ExecutableDir(); !exe.empty()) candidates.push_back(exe + "/fonts.conf");
     candidates.emplace_back(PV_FONTS_CONF);
-    for (const std::string& path : candidates) {
-      if (path.empty() || !std::filesystem::exists(path)) continue;
-      if (FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)) {
-        confFile_ = path;
-        break;
-      }
-    }
+    confFile_ = LoadFirstFontAliasFile(
+        candidates,
+        [this](const std::string& path) {
+          return FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse) != FcFalse;
+        },
+        std::cerr);
   }
 
   FcPattern* Pattern(const std::string& name, bool bold, bool italic) {
@@ -670,6 +672,34 @@ bool FontsCoverText(const std::string& faceName, const std::string& utf8Text) {
     if (!found) return false;
   }
   return true;
+}
+
+std::string LoadFirstFontAliasFile(const std::vector<std::string>& candidates,
+                                   const std::function<bool(const std::string&)>& load, std::ostream& warnings) {
+  for (const std::string& path : candidates) {
+    if (path.empty()) continue;
+    // A candidate that is not there is the usual case and passes quietly;
+    // one that cannot be looked at or read (a folder or file of another
+    // account) is passed over too, but said, since it may be the one meant.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+      warnings << "plotvane: passing over the font aliases file " << path << ": " << ec.message() << "\n";
+      continue;
+    }
+    if (ec || !std::filesystem::exists(status)) continue;
+    if (!std::filesystem::is_regular_file(status)) {
+      warnings << "plotvane: passing over the font aliases file " << path << ": not a regular file\n";
+      continue;
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) {
+      warnings << "plotvane: passing over the font aliases file " << path << ": "
+               << std::error_code(errno, std::generic_category()).message() << "\n";
+      continue;
+    }
+    if (load(path)) return path;
+  }
+  return {};
 }
 
 std::string LoadedFontConfigFile() { return FontSystem::Get().ConfigFile(); }
