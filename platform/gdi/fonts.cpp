@@ -704,6 +704,13 @@ std::string LoadFirstFontAliasFile(const std::vector<std::string>& candidates,
 
 std::string LoadedFontConfigFile() { return FontSystem::Get().ConfigFile(); }
 
+// Line breaks, tabs and the other C0 controls and DEL draw nothing and take
+// no room: fonts map some of them to symbols (a note for CR, an arrow for
+// tab), which a text from a page must never show.
+namespace {
+bool IsControlCharacter(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
+}  // namespace
+
 FontMetrics GetFontMetrics(const LogFont& font) { return ThreadFonts::Get().Font(font).metrics; }
 
 TextLayout LayoutText(const LogFont& font, std::string_view utf8, int charExtra) {
@@ -716,7 +723,9 @@ TextLayout LayoutText(const LogFont& font, std::string_view utf8, int charExtra)
   double pen = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const CharGlyph g = fonts.Lookup(tf, NextCodePoint(utf8, i));
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (IsControlCharacter(cp)) continue;
+    const CharGlyph g = fonts.Lookup(tf, cp);
     layout.Glyphs.push_back(PlacedGlyph{g.face, g.glyph, pen});
     // The extra spacing goes after every character.
     pen += g.advance + charExtra;
@@ -731,7 +740,10 @@ int MeasureText(const LogFont& font, std::string_view utf8, int charExtra) {
   if (tf.family->faces.empty()) return 0;
   double pen = 0;
   std::size_t i = 0;
-  while (i < utf8.size()) pen += fonts.Lookup(tf, NextCodePoint(utf8, i)).advance + charExtra;
+  while (i < utf8.size()) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (!IsControlCharacter(cp)) pen += fonts.Lookup(tf, cp).advance + charExtra;
+  }
   return static_cast<int>(std::floor(pen + 0.5));
 }
 
