@@ -299,7 +299,15 @@ void TDezCanvas::ClipToEllipse(const TRect& Rect, bool Exclusive) {
 
 void TDezCanvas::ClipToPolygon(std::span<const TPoint> Points, int NumPoints) {
   const std::size_t n = NumPoints <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(NumPoints), Points.size());
-  ApplyClipRegion(gdi::Region::FromPolygon(Points.data(), n, gdi::PolyFillMode::Alternate));
+  gdi::DeviceContext* dc = GetHandle();
+  if (!dc) {
+    ApplyClipRegion(gdi::Region());
+    return;
+  }
+  // Only the pixels the clip in force leaves can show: a polygon reaching
+  // far beyond the surface (a deep 3D box) is rasterised over those rows
+  // alone.
+  ApplyClipRegion(gdi::Region::FromPolygon(Points.data(), n, gdi::PolyFillMode::Alternate, dc->GetClipBox()));
 }
 
 // ---------------------------------------------------------------- attach / reset
