@@ -307,7 +307,14 @@ void TDezCanvas::ClipToPolygon(std::span<const TPoint> Points, int NumPoints) {
   // Only the pixels the clip in force leaves can show: a polygon reaching
   // far beyond the surface (a deep 3D box) is rasterised over those rows
   // alone.
-  ApplyClipRegion(gdi::Region::FromPolygon(Points.data(), n, gdi::PolyFillMode::Alternate, dc->GetClipBox()));
+  const TRect window = dc->GetClipBox();
+  const std::span<const TPoint> polygon = Points.first(n);
+  if (!(window == lastClipWindow_ && std::ranges::equal(polygon, lastClipPolygon_))) {
+    lastClipRegion_ = gdi::Region::FromPolygon(polygon.data(), n, gdi::PolyFillMode::Alternate, window);
+    lastClipPolygon_.assign(polygon.begin(), polygon.end());
+    lastClipWindow_ = window;
+  }
+  ApplyClipRegion(lastClipRegion_);
 }
 
 // ---------------------------------------------------------------- attach / reset
