@@ -299,7 +299,22 @@ void TDezCanvas::ClipToEllipse(const TRect& Rect, bool Exclusive) {
 
 void TDezCanvas::ClipToPolygon(std::span<const TPoint> Points, int NumPoints) {
   const std::size_t n = NumPoints <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(NumPoints), Points.size());
-  ApplyClipRegion(gdi::Region::FromPolygon(Points.data(), n, gdi::PolyFillMode::Alternate));
+  gdi::DeviceContext* dc = GetHandle();
+  if (!dc) {
+    ApplyClipRegion(gdi::Region());
+    return;
+  }
+  // Only the pixels the clip in force leaves can show: a polygon reaching
+  // far beyond the surface (a deep 3D box) is rasterised over those rows
+  // alone.
+  const TRect window = dc->GetClipBox();
+  const std::span<const TPoint> polygon = Points.first(n);
+  if (!(window == lastClipWindow_ && std::ranges::equal(polygon, lastClipPolygon_))) {
+    lastClipRegion_ = gdi::Region::FromPolygon(polygon.data(), n, gdi::PolyFillMode::Alternate, window);
+    lastClipPolygon_.assign(polygon.begin(), polygon.end());
+    lastClipWindow_ = window;
+  }
+  ApplyClipRegion(lastClipRegion_);
 }
 
 // ---------------------------------------------------------------- attach / reset

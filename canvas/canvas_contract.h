@@ -229,6 +229,11 @@ class TDezCanvas : public TObject {
   std::unique_ptr<TBrush> ownBrush_;
   std::unique_ptr<TFont> ownFont_;
   std::vector<SavedClip> savedClips_;
+  // The polygon clip built last, with the window it was built in: every
+  // series of a chart clips to the same box, so the next asks for it again.
+  std::vector<TPoint> lastClipPolygon_;
+  TRect lastClipWindow_{};
+  platform::gdi::Region lastClipRegion_;
 };
 
 class TCanvas3D : public TDezCanvas {

@@ -399,7 +399,8 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   void ApplySeriesMargins();
   void DrawAxes();
   void DrawAllSeries();
-  void DrawSeries(TChartSeries& Series);
+  // SlotMates: another active series has the same depth slot.
+  void DrawSeries(TChartSeries& Series, bool SlotMates);
   void DrawPointAcross(TChartSeries& Series, int ValueIndex);
   // The marks of a series, clipped when the marks ask for it.
   void DrawSeriesMarks(TChartSeries& Series);

@@ -221,13 +221,24 @@ void TCustomAxisPanel::DrawAxes() {
 
 void TCustomAxisPanel::DrawAllSeries() {
   const std::vector<TChartSeries*> series = seriesList_;
+  // The depth slots of the active series, counted once for the drawing: a
+  // series alone in its slot shares it with none, and only the others ask
+  // SharesZOrder, which walks the whole list.
+  std::vector<int> slots;
+  for (const TChartSeries* s : series)
+    if (s->Active()) slots.push_back(s->EffectiveZOrder());
+  std::sort(slots.begin(), slots.end());
+  const auto draw = [&](TChartSeries& s) {
+    const auto [from, to] = std::equal_range(slots.begin(), slots.end(), s.EffectiveZOrder());
+    DrawSeries(s, to - from > 1);
+  };
   const bool inverted = DepthAxis() && DepthAxis()->Inverted();
   if (inverted != IsDepthFaceVisible(TotalDepth3D())) {
     for (auto it = series.rbegin(); it != series.rend(); ++it)
-      if ((*it)->Active()) DrawSeries(**it);
+      if ((*it)->Active()) draw(**it);
   } else {
     for (TChartSeries* s : series)
-      if (s->Active()) DrawSeries(*s);
+      if (s->Active()) draw(*s);
   }
 }
 
@@ -235,8 +246,8 @@ bool TCustomAxisPanel::InSlotOf(const TChartSeries& Member, const TChartSeries& 
   return Member.Active() && Member.EffectiveZOrder() == S.EffectiveZOrder();
 }
 
-void TCustomAxisPanel::DrawSeries(TChartSeries& S) {
-  if (!View3D() || !S.SharesZOrder()) {
+void TCustomAxisPanel::DrawSeries(TChartSeries& S, bool SlotMates) {
+  if (!View3D() || !SlotMates || !S.SharesZOrder()) {
     S.CalcVisibleRange();
     if (S.FirstVisibleIndex() == -1) return;
     S.DoBeforeDrawValues();

@@ -228,7 +228,9 @@ class TChartSeries : public TCustomChartSeries {
   virtual void DrawPointMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition* Position);
   // Each series class draws its point; nothing here.
   virtual void DrawValue(int ValueIndex) { (void)ValueIndex; }
-  // Another active series of the chart is in the same depth slot.
+  // Another active series of the chart is in the same depth slot. A series
+  // class may only narrow this (the panel does not ask a series alone in
+  // its slot).
   virtual bool SharesZOrder() const;
   // Series classes may change the legend symbol's background and brush.
   virtual void PrepareLegendBrush(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {

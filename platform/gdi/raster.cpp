@@ -298,9 +298,15 @@ bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor colo
   if (bx >= ex || by >= ey) return true;
   const int bw = ex - bx, bh = ey - by;
   std::vector<std::uint16_t>& mask = thinMask_;
-  mask.assign(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
+  const std::size_t cells = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh);
+  if (mask.size() < cells) mask.resize(cells, 0);
+  std::vector<std::pair<int, int>>& touched = thinRows_;
+  touched.assign(static_cast<std::size_t>(bh), {ex, bx});
   const auto add = [&](int col, int row, double share) {
     if (col < bx || col >= ex || row < by || row >= ey) return;
+    std::pair<int, int>& t = touched[static_cast<std::size_t>(row - by)];
+    t.first = std::min(t.first, col);
+    t.second = std::max(t.second, col + 1);
     std::uint16_t& m = mask[static_cast<std::size_t>(row - by) * static_cast<std::size_t>(bw) +
                             static_cast<std::size_t>(col - bx)];
     // Shares meet as layers of paint do, as when the segments were painted
@@ -365,9 +371,12 @@ bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor colo
   };
   ForVisibleParts(TRect{bx, by, ex, ey}, hasClip_ ? &clip_ : nullptr, [&](const TRect& part) {
     for (int y = part.Top; y < part.Bottom; ++y) {
+      const std::pair<int, int>& t = touched[static_cast<std::size_t>(y - by)];
+      const int from = std::max(part.Left, t.first), to = std::min(part.Right, t.second);
+      if (from >= to) continue;
       TBitmapPixel* row = target_->ScanLine(y);
       const std::uint16_t* m = mask.data() + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
-      for (int x = part.Left; x < part.Right; ++x) {
+      for (int x = from; x < to; ++x) {
         const int a = m[x - bx];
         if (a == 0) continue;
         TBitmapPixel& px = row[x];
@@ -378,6 +387,12 @@ bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor colo
     }
   });
   cairo_surface_mark_dirty(native_->surface);
+  for (int y = by; y < ey; ++y) {
+    const std::pair<int, int>& t = touched[static_cast<std::size_t>(y - by)];
+    if (t.first >= t.second) continue;
+    std::uint16_t* m = mask.data() + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
+    std::fill(m + (t.first - bx), m + (t.second - bx), std::uint16_t{0});
+  }
   return true;
 }
 

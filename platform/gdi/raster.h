@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -90,8 +91,11 @@ class Rasterizer {
   Region clip_;
   bool hasClip_ = false;
   bool thinLines_ = true;
-  // The coverage of the thin line drawn last, kept for the next one.
+  // The coverage of thin lines, all zero between lines, and the columns
+  // each row of the line being drawn touched: mixing and clearing cost
+  // what a line covers, not its bounding box.
   std::vector<std::uint16_t> thinMask_;
+  std::vector<std::pair<int, int>> thinRows_;
 
   bool StrokeThinLines(const PathData& path, double width, TColor color);
 };

@@ -119,7 +119,13 @@ Region Region::FromRoundRect(const TRect& rect, int cornerWidth, int cornerHeigh
 }
 
 Region Region::FromPolygon(const TPoint* points, std::size_t count, PolyFillMode mode) {
+  return FromPolygon(points, count, mode, TRect{-kLimit, -kLimit, kLimit, kLimit});
+}
+
+Region Region::FromPolygon(const TPoint* points, std::size_t count, PolyFillMode mode, const TRect& window) {
   if (points == nullptr || count < 3) return Region();
+  const int left = ClampCoord(std::min(window.Left, window.Right));
+  const int right = ClampCoord(std::max(window.Left, window.Right));
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -136,11 +142,14 @@ Region Region::FromPolygon(const TPoint* points, std::size_t count, PolyFillMode
     if (p.Y < q.Y) edges.push_back({double(p.X), double(p.Y), double(q.X), double(q.Y), 1});
     else edges.push_back({double(q.X), double(q.Y), double(p.X), double(p.Y), -1});
   }
-  if (edges.empty()) return Region();
-  const int y0 = ClampCoord(static_cast<long long>(std::floor(minY)));
-  const int y1 = ClampCoord(static_cast<long long>(std::ceil(maxY)));
-  std::vector<std::vector<int>> rows(static_cast<std::size_t>(std::max(0, y1 - y0)));
+  if (edges.empty() || left >= right) return Region();
+  const int y0 = std::max(ClampCoord(static_cast<long long>(std::floor(minY))),
+                          ClampCoord(std::min(window.Top, window.Bottom)));
+  const int y1 = std::min(ClampCoord(static_cast<long long>(std::ceil(maxY))),
+                          ClampCoord(std::max(window.Top, window.Bottom)));
+  Region r;
   std::vector<std::pair<double, int>> xs;
+  std::vector<int> row;
   // Edges by their top; only the edges crossing a row are looked at.
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   std::vector<const Edge*> active;
@@ -157,20 +166,27 @@ Region Region::FromPolygon(const TPoint* points, std::size_t count, PolyFillMode
     }
     if (xs.size() < 2) continue;
     std::sort(xs.begin(), xs.end());
-    std::vector<int>& row = rows[static_cast<std::size_t>(y - y0)];
+    row.clear();
     int winding = 0;
     for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
       winding += mode == PolyFillMode::Alternate ? 1 : xs[k].second;
       const bool in = mode == PolyFillMode::Alternate ? (winding & 1) != 0 : winding != 0;
       if (!in) continue;
-      const int a = ClampCoord(static_cast<long long>(std::ceil(xs[k].first - 0.5)));
-      const int e = ClampCoord(static_cast<long long>(std::ceil(xs[k + 1].first - 0.5)));
+      const int a = std::clamp(ClampCoord(static_cast<long long>(std::ceil(xs[k].first - 0.5))), left, right);
+      const int e = std::clamp(ClampCoord(static_cast<long long>(std::ceil(xs[k + 1].first - 0.5))), left, right);
       if (a >= e) continue;
       if (!row.empty() && row.back() >= a) row.back() = std::max(row.back(), e);
       else { row.push_back(a); row.push_back(e); }
     }
+    if (row.empty()) continue;
+    // Rows alike follow one another in one band, as FromRows makes them.
+    if (!r.bands_.empty() && r.bands_.back().Bottom == y && r.bands_.back().Spans == row) {
+      r.bands_.back().Bottom = y + 1;
+    } else {
+      r.bands_.push_back(Band{y, y + 1, row});
+    }
   }
-  return FromRows(y0, rows);
+  return r;
 }
 
 Region Region::Combine(const Region& a, const Region& b, RegionCombine op) {

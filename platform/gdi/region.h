@@ -32,6 +32,10 @@ class Region {
   // Pixels whose centres lie inside the polygon by the given fill rule.
   static Region FromPolygon(const TPoint* points, std::size_t count,
                             PolyFillMode mode = PolyFillMode::Alternate);
+  // The same pixels, only those inside window: equal to the whole polygon's
+  // region combined with the window by And, at a cost that follows the
+  // window's rows rather than the polygon's, however far it reaches.
+  static Region FromPolygon(const TPoint* points, std::size_t count, PolyFillMode mode, const TRect& window);
 
   // Result = a <op> b.
   static Region Combine(const Region& a, const Region& b, RegionCombine op);

@@ -206,6 +206,40 @@ TEST(DeviceClips, BaseShapesAndExclusiveEllipse) {
   canvas.Unclip();
 }
 
+// A polygon clip asked for again (each series of a chart asks for the same
+// box) is the polygon within the clip in force at that time: under a
+// rectangle, alone, and so again; a polygon reaching far past the surface
+// keeps the part on it.
+TEST(DeviceClips, APolygonAskedAgainTakesTheClipInForce) {
+  TBitmap bitmap(40, 40);
+  DeviceCanvas canvas(bitmap);
+  namespace gdi = platform::gdi;
+  gdi::DeviceContext& dc = bitmap.Canvas().Handle();
+  const TPoint strip[4] = {{-5000, 5030}, {5030, -5000}, {5050, -5000}, {-5000, 5050}};
+  const gdi::Region surface = gdi::Region::FromRect(TRect{0, 0, 40, 40});
+  const gdi::Region whole = gdi::Region::Combine(gdi::Region::FromPolygon(strip, 4), surface, gdi::RegionCombine::And);
+  const gdi::Region left = gdi::Region::FromRect(TRect{0, 0, 12, 40});
+  const auto clipNow = [&] {
+    gdi::Region r;
+    EXPECT_TRUE(dc.GetClipRgn(r));
+    return r;
+  };
+  for (int round = 0; round < 2; ++round) {
+    dc.SelectClipRgn(&left);
+    canvas.TDezCanvas::ClipToPolygon(strip, 4);
+    EXPECT_EQ(clipNow(), gdi::Region::Combine(whole, left, gdi::RegionCombine::And));
+    canvas.Unclip();
+    EXPECT_EQ(clipNow(), left);
+    dc.SelectClipRgn(nullptr);
+    canvas.TDezCanvas::ClipToPolygon(strip, 4);
+    EXPECT_EQ(clipNow(), whole);
+    canvas.Unclip();
+  }
+  EXPECT_FALSE(whole.Empty());
+  EXPECT_NE(whole, surface);
+  EXPECT_NE(whole, gdi::Region::Combine(whole, left, gdi::RegionCombine::And));
+}
+
 TEST(DeviceBlend, CapturedBackgroundIsMixedBack) {
   TBitmap bitmap(20, 20);
   DeviceCanvas canvas(bitmap);

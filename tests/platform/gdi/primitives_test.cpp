@@ -530,5 +530,44 @@ TEST(ThinLines, LookAsTheirSegmentsDrawnOneByOne) {
   }
 }
 
+// The thin-line road keeps its coverage from line to line: a rasterizer
+// that has drawn lines before draws the next exactly as a fresh one would,
+// whatever the earlier lines' extent (a large one, one reaching past the
+// surface, one under a clip, a tiny one inside the large one's box).
+TEST(ThinLines, EachLineAsOnAFreshRasterizer) {
+  const std::vector<std::vector<PathPoint>> lines = {
+      {{2.5, 3.5}, {77.5, 55.5}, {5.5, 50.5}},
+      {{-40.5, 10.5}, {130.5, 20.5}},
+      {{20.5, 40.5}, {22.5, 41.5}},
+      {{60.5, 2.5}, {61.5, 58.5}, {10.5, 30.5}},
+      {{30.5, 30.5}, {31.5, 30.5}},
+  };
+  const Region clip = Region::FromRect(TRect{0, 0, 50, 60});
+  StrokeStyle style;
+  style.Width = 1;
+  Paint paint;
+  paint.Color = 0x2050C0;
+  const auto path = [](const std::vector<PathPoint>& q) {
+    PathData p;
+    p.MoveTo(q[0].X, q[0].Y);
+    for (std::size_t i = 1; i < q.size(); ++i) p.LineTo(q[i].X, q[i].Y);
+    return p;
+  };
+  TBitmap kept(80, 60), fresh(80, 60);
+  kept.Fill(clWhite);
+  fresh.Fill(clWhite);
+  Rasterizer one(kept);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const bool clipped = n == 3;
+    one.SetClip(clipped ? &clip : nullptr);
+    one.Stroke(path(lines[n]), style, paint, RasterOp::CopyPen, true);
+    Rasterizer each(fresh);
+    if (clipped) each.SetClip(&clip);
+    each.Stroke(path(lines[n]), style, paint, RasterOp::CopyPen, true);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 80; ++x) ASSERT_EQ(kept.Pixel(x, y), fresh.Pixel(x, y)) << "line " << n << " at " << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace plotvane::platform::gdi

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gdi/region.h"
 
 namespace plotvane::platform::gdi {
@@ -47,6 +49,32 @@ TEST(Region, PolygonFillRules) {
   EXPECT_EQ(Region::FromPolygon(square, 4), Region::FromRect(TRect{2, 2, 6, 6}));
   EXPECT_TRUE(Region::FromPolygon(square, 2).Empty());
   EXPECT_TRUE(Region::FromPolygon(nullptr, 0).Empty());
+}
+
+// A polygon rasterised inside a window holds the pixels of the whole
+// polygon that the window holds, and nothing else: polygons far beyond the
+// window (the hull of a deep 3D box, coordinates past the raster limit),
+// windows inside, across, outside, reversed and empty, both fill rules.
+TEST(Region, PolygonInsideAWindowIsThePolygonAndTheWindow) {
+  const std::vector<std::vector<TPoint>> polygons = {
+      {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}},
+      {{34039, 90}, {39, 34090}, {38, 34090}, {38, 34088}, {34038, 88}, {34039, 88}},
+      {{-200000, -5}, {300000, 40}, {7, 900000}},
+      {{10, 10}, {60, 12}, {30, 30}, {62, 58}, {8, 50}, {25, 31}},
+  };
+  const TRect windows[] = {{0, 0, 100, 100}, {20, 15, 64, 47}, {-30, 40, 45, 200}, {500, 500, 600, 600},
+                           {64, 47, 20, 15}, {10, 10, 10, 60}, {0, 0, 640, 480}};
+  for (std::size_t p = 0; p < polygons.size(); ++p) {
+    for (const TRect& w : windows) {
+      for (PolyFillMode mode : {PolyFillMode::Alternate, PolyFillMode::Winding}) {
+        const std::vector<TPoint>& poly = polygons[p];
+        const Region whole = Region::FromPolygon(poly.data(), poly.size(), mode);
+        const Region expected = Region::Combine(whole, Region::FromRect(w), RegionCombine::And);
+        EXPECT_EQ(Region::FromPolygon(poly.data(), poly.size(), mode, w), expected)
+            << "polygon " << p << " window " << w.Left << "," << w.Top << "," << w.Right << "," << w.Bottom;
+      }
+    }
+  }
 }
 
 TEST(Region, CombineOperations) {

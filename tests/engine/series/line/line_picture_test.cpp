@@ -86,5 +86,42 @@ TEST(LinePicture, StackedAreasIn3D) {
   Compare("areas_stacked_3d", *actual);
 }
 
+// Charts of many series, as a page adding one series per data row makes
+// them: 3D lines, areas and points with room in depth, and past it, where
+// the plot's box is a thin strip across the picture; many 2D lines. Each
+// series draws only what its clip lets show, and nothing else changes.
+TEST(LinePicture, ManySeries) {
+  struct Case {
+    const char* name;
+    int kind;  // 0 line, 1 area, 2 point
+    int series;
+    bool view3D;
+    int percent3D;
+  } cases[] = {
+      {"many_lines_3d", 0, 8, true, 30},
+      {"many_lines_3d_no_room", 0, 60, true, 30},
+      {"many_areas_3d_deep", 1, 5, true, 60},
+      {"many_points_3d", 2, 24, true, 15},
+      {"many_lines_2d", 0, 300, false, 0},
+  };
+  for (const Case& c : cases) {
+    const auto actual = Draw(160, 120, [&](TChart& chart) {
+      chart.SetView3D(c.view3D);
+      if (c.view3D) chart.SetChart3DPercent(c.percent3D);
+      chart.Legend().SetVisible(false);
+      for (int s = 0; s < c.series; ++s) {
+        TChartSeries* series = c.kind == 0   ? static_cast<TChartSeries*>(chart.CreateSeries<TLineSeries>())
+                               : c.kind == 1 ? static_cast<TChartSeries*>(chart.CreateSeries<TAreaSeries>())
+                                             : static_cast<TChartSeries*>(chart.CreateSeries<TPointSeries>());
+        series->SetSeriesColor(static_cast<TColor>(0x305000 + s * 0x0B0717));
+        series->Marks().SetVisible(false);
+        series->Add(2 + (s * 7) % 9);
+        series->Add(3 + (s * 5) % 8);
+      }
+    });
+    Compare(c.name, *actual);
+  }
+}
+
 }  // namespace
 }  // namespace plotvane::testing
