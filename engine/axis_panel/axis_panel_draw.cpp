@@ -132,6 +132,7 @@ void TCustomAxisPanel::LayoutAxes() {
   const std::vector<TChartAxis*>& axes = allAxes_->List();
   for (TChartAxis* axis : axes) {
     axis->SetShownNow(CalcIsAxisVisible(*axis));
+    axis->ForgetLabelSteps();
     axis->ApplyAutoRange();
   }
   for (TChartAxis* axis : axes) axis->RecalcPositions();

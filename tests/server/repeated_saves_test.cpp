@@ -1,5 +1,7 @@
 // Pictures through the early-bound interface as a page makes them: saving
-// the same chart again gives the same bytes in every format.
+// the same chart again gives the same bytes in every format, and a chart
+// that Clear emptied draws its next series as a fresh object would,
+// whatever kind was there before.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,31 @@ TEST_F(RepeatedSaves, EverySaveOfTheSameChartGivesTheSameBytes) {
           for (int again = 1; again <= 2; ++again)
             EXPECT_TRUE(Save(*o, format) == first) << what << ": " << format.name << " save " << again + 1;
         }
+      }
+    }
+  }
+}
+
+// Kind A, a save, Clear, then kind B with the same values draws what kind
+// B draws on a fresh object, for every pair, flat and in 3D.
+TEST_F(RepeatedSaves, AfterClearTheNextKindDrawsAsOnAFreshObject) {
+  const Format& bmp = kFormats[3];
+  for (const bool view3D : {false, true}) {
+    std::vector<std::vector<std::uint8_t>> fresh(kKinds + 1);
+    for (int kind = 1; kind <= kKinds; ++kind) {
+      const auto o = NewObject(view3D);
+      AddKind(*o, kind, false);
+      fresh[static_cast<std::size_t>(kind)] = Save(*o, bmp);
+    }
+    for (int before = 1; before <= kKinds; ++before) {
+      for (int after = 1; after <= kKinds; ++after) {
+        const auto o = NewObject(view3D);
+        AddKind(*o, before, false);
+        Save(*o, bmp);
+        ASSERT_EQ(o->Clear(), S_OK);
+        AddKind(*o, after, false);
+        EXPECT_TRUE(Save(*o, bmp) == fresh[static_cast<std::size_t>(after)])
+            << "kind " << after << " after kind " << before << (view3D ? ", 3D" : ", flat");
       }
     }
   }
