@@ -140,6 +140,7 @@ void TCustomPolarSeries::GiveAxesBack() {
 
 void TCustomPolarSeries::Assign(const TPersistent& Source) {
   if (&Source == this) return;  // copied into itself: nothing changes
+  RefuseAssignLoop(Source);  // before any setting of this kind is copied
   if (const auto* s = dynamic_cast<const TCustomPolarSeries*>(&Source)) {
     circleLabels_ = s->circleLabels_;
     circleLabelsFont_->Assign(*s->circleLabelsFont_);
