@@ -1,6 +1,7 @@
 // FormatFloat with any pattern and value: the first bytes choose the value,
 // the rest is the pattern. Checks that the text stays bounded, that only a
-// too-long pattern raises, and that FloatToStr reads back.
+// too-long pattern raises, that a pattern the check passes never raises,
+// and that FloatToStr reads back.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -42,12 +43,18 @@ double ChooseValue(const std::uint8_t*& data, std::size_t& size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const double value = ChooseValue(data, size);
   const std::string_view pattern(reinterpret_cast<const char*>(data), size);
+  bool checked = true;
+  try {
+    plotvane::CheckFormatPattern(pattern);
+  } catch (const plotvane::EConvertError&) {
+    checked = false;
+  }
   try {
     const std::string text = plotvane::FormatFloat(pattern, value);
     // Each placeholder gives at most one digit and one separator per three.
     if (text.size() > pattern.size() * 4 / 3 + 64) std::abort();
   } catch (const plotvane::EConvertError&) {
-    if (pattern.size() <= plotvane::MaxFormatPatternLength) std::abort();
+    if (checked || pattern.size() <= plotvane::MaxFormatPatternLength) std::abort();
   }
   const std::string general = plotvane::FloatToStr(value);
   if (general.size() > 32) std::abort();

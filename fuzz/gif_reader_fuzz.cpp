@@ -11,6 +11,7 @@
 
 #include "platform/base/exception.h"
 #include "server/PvGIF.h"
+#include "usable_bytes_check.h"
 
 namespace {
 constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 18;
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.LoadFromBytes(data, size);
   } catch (const Exception&) {
   }
+  CheckNotTurnedAway(image, data, size, !image.Empty());
   const TBitmap* decoded = nullptr;
   for (const auto& frame : image.Frames()) {
     try {

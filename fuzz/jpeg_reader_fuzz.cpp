@@ -7,6 +7,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/picture/jpeg_image.h"
+#include "usable_bytes_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   plotvane::TJPEGImage image;
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!image.Empty()) __builtin_trap();  // a failed load changed the image
     return 0;
   }
+  CheckNotTurnedAway(image, data, size, true);
   // What was read can be drawn into a bitmap and encoded again.
   if (image.Width() <= 0 || image.Height() <= 0) __builtin_trap();
   if (image.Width() <= 256 && image.Height() <= 256) {

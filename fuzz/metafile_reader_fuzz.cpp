@@ -13,6 +13,7 @@
 #include "platform/gdi/region.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/metafile_player.h"
+#include "usable_bytes_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const plotvane::EInvalidGraphic&) {
     return 0;
   }
+  CheckNotTurnedAway(plotvane::TMetafile(), data, size, true);
   // Played again into a mirrored rectangle under a clip, as drawing does.
   using namespace plotvane::platform;
   plotvane::TBitmap target(40, 30);

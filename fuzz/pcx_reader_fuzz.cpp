@@ -8,11 +8,13 @@
 
 #include "platform/base/exception.h"
 #include "platform/picture/pcx_image.h"
+#include "usable_bytes_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     const auto bitmap = plotvane::DecodePcx(data, size, std::int64_t{1} << 20);
     if (bitmap->Width() <= 0 || bitmap->Height() <= 0) std::abort();
+    CheckNotTurnedAway(plotvane::TPCXImage(), data, size, true);
   } catch (const plotvane::EInvalidGraphic&) {
     plotvane::TPCXImage image;
     try {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/PvPngGr.h"
+#include "usable_bytes_check.h"
 
 namespace {
 constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 20;
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (png.Width() <= 0 || png.Height() <= 0) std::abort();
+  CheckNotTurnedAway(png, data, size, true);
   if (static_cast<std::int64_t>(png.Width()) * png.Height() <= 4096) {
     const std::vector<std::uint8_t> again = png.SaveToBytes();
     plotvane::TPngGraphic copy;

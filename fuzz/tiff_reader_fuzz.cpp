@@ -9,11 +9,13 @@
 
 #include "platform/base/exception.h"
 #include "platform/picture/tiff_image.h"
+#include "usable_bytes_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     const auto bitmap = plotvane::DecodeTiff(data, size, std::int64_t{1} << 18);
     if (bitmap->Width() <= 0 || bitmap->Height() <= 0) std::abort();
+    CheckNotTurnedAway(plotvane::TTIFFImage(), data, size, true);
   } catch (const plotvane::EInvalidGraphic&) {
   }
   return 0;

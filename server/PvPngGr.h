@@ -40,6 +40,9 @@ class TPngGraphic : public TDibGraphic {
   bool IsFormatSignature(TStream& stream) const override;
   // Reads one PNG file (the index is not used).
   void LoadImageFromStream(TStream& stream, int index) override;
+  // A file that begins with the PNG signature; its chunks run to the file's
+  // end.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
   // Written as gAMA; set from the file when reading.
   double GammaValue() const { return gammaValue_; }

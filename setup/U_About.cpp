@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QShowEvent>
 
+#include "platform/ui/window_place.h"
 #include "setup/U_Constant.h"
 #include "setup/icon.h"
 
@@ -76,7 +77,7 @@ void TfrmAbout::FormCreate() {
 void TfrmAbout::B_CloseClick() { close(); }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CentreOnScreen(this);
+  if (!event->spontaneous()) platform::ui::CentreOnScreen(this);
   QDialog::showEvent(event);
 }
 

@@ -18,7 +18,8 @@ inline constexpr char kWebHost[] = "www.plotvane.example";
 inline constexpr char kWebAddress[] = "https://www.plotvane.example/";
 inline constexpr char kMailAddress[] = "orrel.tamsk@plotvane.example";
 
-// The install and uninstall scripts, looked for in the working folder.
+// The install and uninstall scripts, looked for in the working folder and
+// then in the program's own folder.
 inline constexpr char kInstallScript[] = "install.sh";
 inline constexpr char kUninstallScript[] = "uninstall.sh";
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/ui/window_place.h"
 #include "setup/U_About.h"
 #include "setup/U_Constant.h"
 #include "setup/icon.h"
@@ -20,6 +24,9 @@ namespace plotvane::setup {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The last lines of a failed script's words that its message shows.
+constexpr qsizetype kScriptLinesShown = 20;
 
 }  // namespace
 
@@ -33,7 +40,8 @@ void UseHintColours() {
 TfrmMain::TfrmMain(platform::shell::Launcher& launcher, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      launcher_(launcher) {
+      launcher_(launcher),
+      programFolder_(QCoreApplication::applicationDirPath().toStdString()) {
   UseFontSubstitutes();
   UseHintColours();
   setObjectName(QStringLiteral("frmMain"));
@@ -120,19 +128,68 @@ void TfrmMain::FormCreate() {
   }
 }
 
-void TfrmMain::RunScriptOfWorkingFolder(const char* name) {
+void TfrmMain::RunSetupScript(const char* name) {
   std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::current_path(ec);
-  if (ec) return;
-  // By its absolute path: a bare name would be looked for on PATH.
-  const std::filesystem::path script = folder / name;
-  if (!std::filesystem::is_regular_file(script, ec)) return;
-  launcher_.RunScript(script.string());
+  std::vector<std::filesystem::path> folders;
+  if (const std::filesystem::path working = std::filesystem::current_path(ec); !ec) folders.push_back(working);
+  // Started from a menu or another folder, the program still finds the
+  // scripts installed beside it.
+  if (!programFolder_.empty() && (folders.empty() || !std::filesystem::equivalent(folders[0], programFolder_, ec))) {
+    folders.push_back(programFolder_);
+  }
+  for (const std::filesystem::path& folder : folders) {
+    // By its absolute path: a bare name would be looked for on PATH.
+    const std::filesystem::path script = std::filesystem::absolute(folder / name, ec);
+    if (ec || !std::filesystem::is_regular_file(script, ec)) continue;
+    QPointer<TfrmMain> window(this);
+    launcher_.RunScript(script.string(), [window, script = script.string()](const platform::shell::ScriptEnd& end) {
+      if (window) window->ReportScriptEnd(script, end);
+    });
+    return;
+  }
+  QStringList looked;
+  for (const std::filesystem::path& folder : folders) looked << QString::fromStdString(folder.string());
+  ShowProblem(Utf8("找不到脚本 %1。").arg(QString::fromLatin1(name)),
+              Utf8("已查找的文件夹：\n%1").arg(looked.join(QLatin1Char('\n'))));
 }
 
-void TfrmMain::btnInstallClick() { RunScriptOfWorkingFolder(kInstallScript); }
+void TfrmMain::ReportScriptEnd(const std::string& script, const platform::shell::ScriptEnd& end) {
+  using Way = platform::shell::ScriptEnd::Way;
+  if (end.Succeeded()) return;
+  const QString path = QString::fromStdString(script);
+  QString text;
+  switch (end.way) {
+    case Way::NotStarted:
+      text = Utf8("脚本 %1 无法运行：%2").arg(path, QString::fromStdString(end.detail));
+      break;
+    case Way::Exited:
+      text = Utf8("脚本 %1 运行失败（退出状态 %2）。").arg(path, QString::number(end.code));
+      break;
+    case Way::Killed:
+      text = Utf8("脚本 %1 被信号 %2 终止。").arg(path, QString::number(end.code));
+      break;
+  }
+  // What went wrong stands at the end of what the script wrote.
+  QStringList lines = QString::fromStdString(end.output).trimmed().split(QLatin1Char('\n'));
+  if (lines.size() > kScriptLinesShown) lines = lines.mid(lines.size() - kScriptLinesShown);
+  ShowProblem(text, lines.join(QLatin1Char('\n')));
+}
 
-void TfrmMain::btnUnInstallClick() { RunScriptOfWorkingFolder(kUninstallScript); }
+void TfrmMain::ShowProblem(const QString& text, const QString& details) {
+  const QString message = details.isEmpty() ? text : text + QStringLiteral("\n\n") + details;
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("scriptProblem"));
+  // A path or a script's words are never markup.
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  // Window-modal and returning at once: no event loop of its own inside
+  // a click or a script's report.
+  box->open();
+}
+
+void TfrmMain::btnInstallClick() { RunSetupScript(kInstallScript); }
+
+void TfrmMain::btnUnInstallClick() { RunSetupScript(kUninstallScript); }
 
 void TfrmMain::btnUpgradeClick() { launcher_.OpenUrl(kWebAddress); }
 
@@ -149,7 +206,7 @@ void TfrmMain::pnlWebsiteClick() { btnUpgradeClick(); }
 void TfrmMain::pnlAuthorClick() { launcher_.OpenUrl(std::string("mailto:") + kMailAddress); }
 
 void TfrmMain::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CentreOnScreen(this);
+  if (!event->spontaneous()) platform::ui::CentreOnScreen(this);
   QWidget::showEvent(event);
 }
 

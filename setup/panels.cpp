@@ -1,9 +1,7 @@
 #include "setup/panels.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QScreen>
 
 namespace plotvane::setup {
 
@@ -56,14 +54,6 @@ QFrame* MakeBevelPanel(QWidget* parent, const char* name, const QRect& place) {
   frame->setLineWidth(1);
   frame->setMidLineWidth(0);
   return frame;
-}
-
-void CentreOnScreen(QWidget* window) {
-  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
 }
 
 }  // namespace plotvane::setup

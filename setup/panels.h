@@ -50,7 +50,4 @@ class LinkPanel : public TextPanel {
 // A frame of two one-pixel bevels, the outer lowered and the inner raised.
 QFrame* MakeBevelPanel(QWidget* parent, const char* name, const QRect& place);
 
-// Moves a window's frame so that it stands in the middle of its screen.
-void CentreOnScreen(QWidget* window);
-
 }  // namespace plotvane::setup

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QShowEvent>
 
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "platform/com/error_info.h"
 #include "platform/com/interface_ptr.h"
 #include "platform/com/variant.h"
+#include "platform/ui/window_place.h"
 #include "server/plotvane_interface.h"
 
 namespace plotvane::demo {
@@ -122,6 +124,12 @@ TfrmMain::TfrmMain(std::unique_ptr<ImageDemoPrompts> prompts)
 
 TfrmMain::~TfrmMain() = default;
 
+void TfrmMain::showEvent(QShowEvent* event) {
+  // Centred when the program shows it, not when the desktop restores it.
+  if (!event->spontaneous()) platform::ui::CentreOnScreen(this);
+  QWidget::showEvent(event);
+}
+
 void TfrmMain::ClearPicture() {
   pictureBytes_.clear();
   imgPic->clear();
@@ -154,6 +162,8 @@ void TfrmMain::btnBuildClick() {
   InterfacePtr<IPlotvaneObject> object;
   HRESULT hr = CreateObjectByProgId("Plotvane.PlotvaneObject", IID_IPlotvaneObject, object.PutVoid());
   if (FAILED(hr)) {
+    // As after any other failure: the last chart is neither shown nor saved.
+    ClearPicture();
     prompts_->ShowError(CallErrorText("CreateObject", hr));
     return;
   }

@@ -57,6 +57,9 @@ class TfrmMain : public QWidget {
   QFrame* pnlImage;
   QLabel* imgPic;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ShowPicture(const QString& path);
   void ClearPicture();

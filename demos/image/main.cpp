@@ -1,6 +1,7 @@
 // PlotvaneImage: the image demo's window. With --pv-screenshot=<file.png>
 // it builds the chart first and pictures the window; with
-// --pv-picture=<file> it also copies the chart's JPEG there.
+// --pv-picture=<file> it also copies the chart's JPEG there. Either takes
+// its file after "=" or as the next argument.
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include "demos/common/window_options.h"
 #include "demos/image/U_Main.h"
+#include "platform/ui/options.h"
 #include "platform/ui/screenshot.h"
 
 namespace {
@@ -32,15 +34,10 @@ class ConsolePrompts : public plotvane::demo::ImageDemoPrompts {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Plotvane 统计图表演示"));
-  const QStringList arguments = QApplication::arguments();
-  const QString picture = plotvane::demo::PictureCopyPath(arguments);
-  const bool screenshot = !plotvane::platform::ui::ScreenshotPath(arguments).isEmpty();
-  const bool unattended = screenshot || !picture.isEmpty();
+// The window's whole run; its private folder is gone when this returns.
+int Run(const plotvane::platform::ui::ProgramOptions& options) {
+  const QString picture = options.Value(plotvane::demo::kPictureOption);
+  const bool unattended = options.Has(plotvane::platform::ui::kScreenshotOption) || !picture.isEmpty();
   auto console = std::make_unique<ConsolePrompts>();
   ConsolePrompts* report = console.get();
   plotvane::demo::TfrmMain window(unattended ? std::move(console) : nullptr);
@@ -55,7 +52,15 @@ int main(int argc, char** argv) {
       }
     }
   }
-  plotvane::platform::ui::ArrangeScreenshot(&window);
+  plotvane::platform::ui::ArrangeScreenshot(&window, options);
   window.show();
-  return application.exec();
+  return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Plotvane 统计图表演示"));
+  return plotvane::demo::RunDemo(Run);
 }

@@ -1,6 +1,7 @@
 // PlotvaneSample: the late-bound demo's window. With
 // --pv-screenshot=<file.png> it builds the chart first and pictures the
 // window; with --pv-picture=<file> it also copies the chart's BMP there.
+// Either takes its file after "=" or as the next argument.
 
 #include <QApplication>
 #include <QFile>
@@ -9,14 +10,15 @@
 
 #include "demos/common/window_options.h"
 #include "demos/sample/form1.h"
+#include "platform/ui/options.h"
 #include "platform/ui/screenshot.h"
 
-int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  const QStringList arguments = QApplication::arguments();
-  const QString picture = plotvane::demo::PictureCopyPath(arguments);
-  const bool screenshot = !plotvane::platform::ui::ScreenshotPath(arguments).isEmpty();
-  const bool unattended = screenshot || !picture.isEmpty();
+namespace {
+
+// The window's whole run; its private folder is gone when this returns.
+int Run(const plotvane::platform::ui::ProgramOptions& options) {
+  const QString picture = options.Value(plotvane::demo::kPictureOption);
+  const bool unattended = options.Has(plotvane::platform::ui::kScreenshotOption) || !picture.isEmpty();
   // Without a user to answer a dialog, an unattended run says what went
   // wrong on the standard error instead.
   bool failed = false;
@@ -33,7 +35,14 @@ int main(int argc, char** argv) {
       if (!QFile::copy(QString::fromStdString(window.PicturePath()), picture)) return 1;
     }
   }
-  plotvane::platform::ui::ArrangeScreenshot(&window);
+  plotvane::platform::ui::ArrangeScreenshot(&window, options);
   window.show();
-  return application.exec();
+  return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  return plotvane::demo::RunDemo(Run);
 }

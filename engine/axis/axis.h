@@ -360,6 +360,7 @@ class TChartAxis : public TPersistent {
 
   // Labels.
   void DrawLinearLabels();
+  void DrawCalendarLabels();
   void DrawLogarithmicLabels();
   int DrawLogRun(bool Multiply, double Start);
   double StepLabelValue(double Value) const;

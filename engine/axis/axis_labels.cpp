@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "engine/axis/axis.h"
@@ -24,6 +25,40 @@ namespace {
 
 constexpr int MaxEventLabelIndex = 2000;
 constexpr double EventLabelTolerance = 1e-7;
+
+// Whole numbers up to this size are exact doubles.
+constexpr double MaxExactWholeNumber = 9007199254740992.0;
+
+// How far, in increments, a value may miss a whole number of increments and
+// still count as on it. A decimal range end over a decimal increment misses
+// the whole number it stands for by a unit or two in the quotient's last
+// place (0.7 / 0.1 is 6.999999999999999). Far from zero those units grow
+// with the quotient; a hundredth of a step is where they stop counting, so
+// that no label lands visibly beyond the range.
+double StepTolerance(double Steps) {
+  return std::min(1e-9 + 2 * std::numeric_limits<double>::epsilon() * std::abs(Steps), 0.01);
+}
+
+// Whole numbers come back without a negative zero, so that no label reads "-0".
+bool IsWholeSteps(double Steps, double& Whole) {
+  Whole = RoundToEvenDouble(Steps) + 0.0;
+  return std::abs(Steps - Whole) <= StepTolerance(Steps);
+}
+
+double WholeStepsAtOrBelow(double Steps) {
+  double whole = 0;
+  return IsWholeSteps(Steps, whole) ? whole : std::floor(Steps) + 0.0;
+}
+
+double WholeStepsAtOrAbove(double Steps) {
+  double whole = 0;
+  return IsWholeSteps(Steps, whole) ? whole : std::ceil(Steps) + 0.0;
+}
+
+double WholeStepsTowardZero(double Steps) {
+  double whole = 0;
+  return IsWholeSteps(Steps, whole) ? whole : std::trunc(Steps) + 0.0;
+}
 
 // The alignment table [horizontal][other side].
 int AlignFor(bool Horizontal, bool OtherSide) {
@@ -133,28 +168,48 @@ void TChartAxis::DrawLinearLabels() {
   // Also refuses a range that is not a number.
   if (!(std::abs(curRange_ / inc) < MaxValueLabelSteps)) return;
   const int i = dateTimeStep_;
-  double v = curMaximum_ / inc;
   if (dateTimeNow_ && exactDateTime_ && i >= dtOneDay && i <= dtOneYear) {
-    v = TruncateDateToStep(i, curMaximum_);
-  } else if (FloatToStr(curMinimum_) != FloatToStr(curMaximum_)) {
-    v = roundFirstLabel_ ? std::trunc(v) * inc : curMaximum_;
-  } else {
-    v = curMaximum_;
+    DrawCalendarLabels();
+    return;
   }
+  // Every label is the first one less a whole number of increments. When
+  // the first label is itself a whole multiple of the increment, each label
+  // is its own multiple, so that zero reads 0 and the end of a range that
+  // ends on a step is labelled.
+  double first = curMaximum_;
+  if (FloatToStr(curMinimum_) != FloatToStr(curMaximum_) && roundFirstLabel_) {
+    first = WholeStepsAtOrBelow(curMaximum_ / inc) * inc;
+  }
+  double top = 0;
+  const bool multiples = IsWholeSteps(first / inc, top) && std::abs(top) < MaxExactWholeNumber;
+  if (multiples) first = top * inc;
+  const bool single =
+      rangeIsZero_ || curMaximum_ - curMinimum_ < MinAxisRange || FloatToStr(first) == FloatToStr(first - inc);
+  if (single || !multiples) {
+    // Whole increments from the first label down to the minimum; a single
+    // label only when it lies within the range.
+    double count = WholeStepsAtOrBelow((first - curMinimum_) / inc);
+    if (single) count = std::min(count, 0.0);
+    for (double k = 0; k <= count && k <= MaxValueLabelSteps; ++k) DrawValueLabel(first - k * inc);
+    return;
+  }
+  const double bottom = WholeStepsAtOrAbove(curMinimum_ / inc);
+  for (double j = top; j >= bottom && top - j <= MaxValueLabelSteps; --j) DrawValueLabel(j * inc);
+}
+
+void TChartAxis::DrawCalendarLabels() {
+  const double inc = labelStep_;
+  double v = TruncateDateToStep(dateTimeStep_, curMaximum_);
   for (int n = 0; v > curMaximum_ && n < MaxValueLabelSteps; ++n) {
     const double next = StepLabelValue(v);
     if (!(next < v)) return;
     v = next;
   }
-  if (rangeIsZero_ || curMaximum_ - curMinimum_ < MinAxisRange) {
-    DrawValueLabel(v);
+  const double limit = curMinimum_ - StepTolerance(0) * inc;
+  if (rangeIsZero_ || curMaximum_ - curMinimum_ < MinAxisRange || FloatToStr(v) == FloatToStr(v - inc)) {
+    if (v >= limit) DrawValueLabel(v);
     return;
   }
-  if (FloatToStr(v) == FloatToStr(v - inc)) {
-    DrawValueLabel(v);
-    return;
-  }
-  const double limit = curMinimum_ >= 0 ? (curMinimum_ - 1e-12) / (1 + 1e-12) : curMinimum_;
   for (int n = 0; v >= limit && n <= MaxValueLabelSteps; ++n) {
     DrawValueLabel(v);
     const double next = StepLabelValue(v);
@@ -512,8 +567,8 @@ int TChartAxis::WidestValueLabel() {
   double hi = curMaximum_;
   if ((IsDateTimeAxis() && exactDateTime_) || roundFirstLabel_) {
     const double inc = LabelIncrement();
-    lo = std::trunc(curMinimum_ / inc) * inc;
-    hi = std::trunc(curMaximum_ / inc) * inc;
+    lo = WholeStepsTowardZero(curMinimum_ / inc) * inc;
+    hi = WholeStepsTowardZero(curMaximum_ / inc) * inc;
   }
   TCanvas3D& canvas = chart_->Canvas();
   int widest = 0;

@@ -12,6 +12,7 @@
 #include "engine/panel/label_text.h"
 #include "engine/series/series_data.h"
 #include "engine/series/series_marks.h"
+#include "engine/series/series_routines.h"
 #include "engine/series/series_source.h"
 #include "platform/base/float_format.h"
 #include "platform/base/exception.h"
@@ -392,8 +393,7 @@ TChartSeries* TCustomAxisPanel::LegendSeries(int Index, bool OnlyActive) const {
 
 std::string TCustomAxisPanel::LegendSeriesTitle(int Index, bool OnlyActive) const {
   const TChartSeries* s = LegendSeries(Index, OnlyActive);
-  if (!s) return {};
-  return s->Title().empty() ? s->Name() : s->Title();
+  return s ? SeriesTitleOrName(*s) : std::string();
 }
 
 // ---------------------------------------------------------------- properties

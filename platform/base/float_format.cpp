@@ -370,8 +370,12 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 
 std::string FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0); }
 
-std::string FormatFloat(std::string_view pattern, double value) {
+void CheckFormatPattern(std::string_view pattern) {
   if (pattern.size() > MaxFormatPatternLength) throw EConvertError("Format pattern is too long");
+}
+
+std::string FormatFloat(std::string_view pattern, double value) {
+  CheckFormatPattern(pattern);
   if (!std::isfinite(value)) return NonFinite(value);
   if (pattern.empty()) return FloatToStr(value);
 

@@ -54,4 +54,8 @@ std::string FloatToStr(double value);
 inline constexpr std::size_t MaxFormatPatternLength = 4096;
 std::string FormatFloat(std::string_view pattern, double value);
 
+// Raises the EConvertError FormatFloat would raise for the pattern, whatever
+// the value; a pattern it passes never makes FormatFloat fail.
+void CheckFormatPattern(std::string_view pattern);
+
 }  // namespace plotvane

@@ -193,4 +193,8 @@ void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::uint8_t> TBitmap::SaveToBytes() const { return platform::gdi::EncodeBmp(*this); }
 
+std::uint64_t TBitmap::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  return platform::gdi::BmpUsableBytes(head, size);
+}
+
 }  // namespace plotvane

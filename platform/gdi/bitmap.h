@@ -98,6 +98,7 @@ class TBitmap : public TGraphic {
   // EInvalidGraphic and leaves the bitmap unchanged.
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
   std::vector<std::uint8_t> SaveToBytes() const override;
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
   // Resolution kept from a read file (dots per inch), 96 by default.
   int DpiX() const { return dpiX_; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/exception.h"
@@ -105,6 +106,37 @@ RunLengthEnd WalkRunLength(const std::uint8_t* bits, std::uint64_t bitsSize, boo
 }
 
 }  // namespace
+
+std::uint64_t BmpUsableBytes(const std::uint8_t* head, std::size_t size) {
+  if (head == nullptr || size < 2 || head[0] != 'B' || head[1] != 'M') return 0;
+  // Anything shorter than the fields below is refused by the decoder
+  // whatever follows, so the head itself is all it can use.
+  if (size < 14 + 16) return size;
+  const std::uint64_t pixelOffset = U32(head + 10);
+  const std::uint64_t headerSize = U32(head + 14);
+  std::uint64_t width = 0, height = 0, bpp = 0, compression = 0;
+  if (headerSize == 12) {
+    width = U16(head + 18);
+    height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int16_t>(U16(head + 20)))));
+    bpp = U16(head + 24);
+  } else {
+    if (size < 14 + 20) return size;
+    width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(S32(head + 18))));
+    height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(S32(head + 22))));
+    bpp = U16(head + 28);
+    compression = U32(head + 30);
+  }
+  // A size or depth the decoder refuses: nothing past the head matters.
+  if (width > TBitmap::MaxDimension || height > TBitmap::MaxDimension || bpp > 32) return size;
+  // Headers, bit-field masks and a full colour table, wherever the pixels
+  // start.
+  const std::uint64_t tables = 14 + headerSize + 12 + 256 * 4;
+  // Run-length data ends at its end marker, which may lie past any number
+  // of runs that draw nothing.
+  if (compression == 1 || compression == 2) return TGraphic::MaxFileBytes;
+  const std::uint64_t pixels = ((width * bpp + 31) / 32) * 4 * height;
+  return std::max(tables, pixelOffset + pixels);
+}
 
 DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
   if (data == nullptr || size < 14 + 12) Invalid();

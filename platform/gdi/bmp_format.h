@@ -25,6 +25,11 @@ struct DecodedBmp {
 // wants small pictures only refuses big ones before allocating).
 DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = TBitmap::MaxPixels);
 
+// How many bytes of a file that begins with head DecodeBmp can use: 0 when
+// it is no BMP file; else the end of the headers, colours and pixel data
+// that the head declares (run-length data: all of the file).
+std::uint64_t BmpUsableBytes(const std::uint8_t* head, std::size_t size);
+
 // A 24-bit file of the bitmap. EncodeBmpInto writes the same bytes into a
 // buffer of exactly BmpFileSize bytes that the caller owns, so that a
 // picture bound elsewhere (a page's byte array) is written in place.

@@ -21,6 +21,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <dlfcn.h>
 #include <link.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +32,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -170,13 +173,12 @@ class FontSystem {
     if (const std::string module = ModuleDir(); !module.empty()) candidates.push_back(module + "/fonts.conf");
     if (const std::string exe = ExecutableDir(); !exe.empty()) candidates.push_back(exe + "/fonts.conf");
     candidates.emplace_back(PV_FONTS_CONF);
-    for (const std::string& path : candidates) {
-      if (path.empty() || !std::filesystem::exists(path)) continue;
-      if (FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)) {
-        confFile_ = path;
-        break;
-      }
-    }
+    confFile_ = LoadFirstFontAliasFile(
+        candidates,
+        [this](const std::string& path) {
+          return FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse) != FcFalse;
+        },
+        std::cerr);
   }
 
   FcPattern* Pattern(const std::string& name, bool bold, bool italic) {
@@ -672,7 +674,42 @@ bool FontsCoverText(const std::string& faceName, const std::string& utf8Text) {
   return true;
 }
 
+std::string LoadFirstFontAliasFile(const std::vector<std::string>& candidates,
+                                   const std::function<bool(const std::string&)>& load, std::ostream& warnings) {
+  for (const std::string& path : candidates) {
+    if (path.empty()) continue;
+    // A candidate that is not there is the usual case and passes quietly;
+    // one that cannot be looked at or read (a folder or file of another
+    // account) is passed over too, but said, since it may be the one meant.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+      warnings << "plotvane: passing over the font aliases file " << path << ": " << ec.message() << "\n";
+      continue;
+    }
+    if (ec || !std::filesystem::exists(status)) continue;
+    if (!std::filesystem::is_regular_file(status)) {
+      warnings << "plotvane: passing over the font aliases file " << path << ": not a regular file\n";
+      continue;
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) {
+      warnings << "plotvane: passing over the font aliases file " << path << ": "
+               << std::error_code(errno, std::generic_category()).message() << "\n";
+      continue;
+    }
+    if (load(path)) return path;
+  }
+  return {};
+}
+
 std::string LoadedFontConfigFile() { return FontSystem::Get().ConfigFile(); }
+
+// Line breaks, tabs and the other C0 controls and DEL draw nothing and take
+// no room: fonts map some of them to symbols (a note for CR, an arrow for
+// tab), which a text from a page must never show.
+namespace {
+bool IsControlCharacter(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
+}  // namespace
 
 FontMetrics GetFontMetrics(const LogFont& font) { return ThreadFonts::Get().Font(font).metrics; }
 
@@ -686,7 +723,9 @@ TextLayout LayoutText(const LogFont& font, std::string_view utf8, int charExtra)
   double pen = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const CharGlyph g = fonts.Lookup(tf, NextCodePoint(utf8, i));
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (IsControlCharacter(cp)) continue;
+    const CharGlyph g = fonts.Lookup(tf, cp);
     layout.Glyphs.push_back(PlacedGlyph{g.face, g.glyph, pen});
     // The extra spacing goes after every character.
     pen += g.advance + charExtra;
@@ -701,7 +740,10 @@ int MeasureText(const LogFont& font, std::string_view utf8, int charExtra) {
   if (tf.family->faces.empty()) return 0;
   double pen = 0;
   std::size_t i = 0;
-  while (i < utf8.size()) pen += fonts.Lookup(tf, NextCodePoint(utf8, i)).advance + charExtra;
+  while (i < utf8.size()) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (!IsControlCharacter(cp)) pen += fonts.Lookup(tf, cp).advance + charExtra;
+  }
   return static_cast<int>(std::floor(pen + 0.5));
 }
 

@@ -3,7 +3,10 @@
 // project's alias file for the Windows CJK family names), faces cached once
 // per process and shared by every device context under a lock.
 
+#include <functional>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace plotvane::platform::gdi {
 
@@ -17,5 +20,13 @@ bool FontsCoverText(const std::string& faceName, const std::string& utf8Text);
 
 // The alias file that was loaded at start-up (empty when none was found).
 std::string LoadedFontConfigFile();
+
+// Hands candidates, in order, to load until one loads, and answers that one
+// (empty when none does). A candidate that is missing is skipped quietly;
+// one that cannot be looked at or read (say, in a folder of another
+// account) is passed over with one line on warnings. Start-up uses it once
+// with the standard error.
+std::string LoadFirstFontAliasFile(const std::vector<std::string>& candidates,
+                                   const std::function<bool(const std::string&)>& load, std::ostream& warnings);
 
 }  // namespace plotvane::platform::gdi

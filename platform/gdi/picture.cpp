@@ -22,9 +22,6 @@ namespace plotvane {
 
 namespace {
 
-// Largest picture file we read whole into memory.
-constexpr off_t kMaxFileSize = off_t{1} << 30;
-
 std::string LowerExtension(const std::string& fileName) {
   const auto slash = fileName.find_last_of('/');
   const auto dot = fileName.find_last_of('.');
@@ -58,36 +55,72 @@ Registry& Formats() {
   return registry;
 }
 
-// Only regular files are read: opening a FIFO or a device named like a
-// picture would block or never end. The open itself must not wait either
-// (a FIFO's open blocks until a writer comes), so it is non-blocking and
-// the kind of file is checked on the open descriptor.
-std::vector<std::uint8_t> ReadRegularFile(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-  if (!S_ISREG(info.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\": not a regular file");
-  if (info.st_size < 0 || info.st_size > kMaxFileSize) throw EReadError("Cannot read file \"" + fileName + "\"");
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EReadError("Cannot read file \"" + fileName + "\"");
-    done += static_cast<std::size_t>(n);
+// One open picture file, closed on every path.
+class PictureFile {
+ public:
+  // Only regular files are read: opening a FIFO or a device named like a
+  // picture would block or never end. The open itself must not wait either
+  // (a FIFO's open blocks until a writer comes), so it is non-blocking and
+  // the kind of file is checked on the open descriptor.
+  explicit PictureFile(const std::string& fileName) : name_(fileName) {
+    fd_.fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_.fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    struct stat info {};
+    if (::fstat(fd_.fd, &info) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    if (!S_ISREG(info.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\": not a regular file");
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > TGraphic::MaxFileBytes) {
+      throw EReadError("Cannot read file \"" + fileName + "\"");
+    }
+    size_ = static_cast<std::uint64_t>(info.st_size);
   }
-  return data;
-}
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  std::uint64_t Size() const { return size_; }
+
+  // Fills data with the bytes from data.size() up to count (the file's
+  // first count bytes in all); fewer when the file is shorter than it said.
+  void ReadUpTo(std::vector<std::uint8_t>& data, std::uint64_t count) {
+    std::size_t done = data.size();
+    data.resize(static_cast<std::size_t>(std::max<std::uint64_t>(count, done)));
+    while (done < data.size()) {
+      const ssize_t n = ::pread(fd_.fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw EReadError("Cannot read file \"" + name_ + "\"");
+      if (n == 0) break;  // shrank under us: the reader sees what is there
+      done += static_cast<std::size_t>(n);
+    }
+    data.resize(done);
+  }
+
+ private:
+  // Closed also when the constructor throws.
+  struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+
+  std::string name_;
+  Descriptor fd_;
+  std::uint64_t size_ = 0;
+};
 
 }  // namespace
 
+std::uint64_t TGraphic::UsableFileBytes(const std::uint8_t*, std::size_t) const { return MaxFileBytes; }
+
 void TGraphic::LoadFromFile(const std::string& fileName) {
-  const std::vector<std::uint8_t> data = ReadRegularFile(fileName);
+  PictureFile file(fileName);
+  std::vector<std::uint8_t> data;
+  file.ReadUpTo(data, std::min<std::uint64_t>(file.Size(), FileHeadBytes));
+  const std::uint64_t usable = UsableFileBytes(data.data(), data.size());
+  if (usable == 0) throw EInvalidGraphic("The file \"" + fileName + "\" is not a picture of its kind");
+  file.ReadUpTo(data, std::min({file.Size(), usable, MaxFileBytes}));
   LoadFromBytes(data.data(), data.size());
 }
 

@@ -32,7 +32,21 @@ class TGraphic : public TPersistent {
   // The file form of this kind of graphic, whole, in memory.
   virtual void LoadFromBytes(const std::uint8_t* data, std::size_t size) = 0;
   virtual std::vector<std::uint8_t> SaveToBytes() const = 0;
+
+  // Largest file read (EReadError beyond it).
+  static constexpr std::uint64_t MaxFileBytes = std::uint64_t{1} << 30;
+  // Bytes of a file looked at before the rest is read.
+  static constexpr std::size_t FileHeadBytes = 64 * 1024;
+  // How many bytes of a file that begins with head (its first FileHeadBytes
+  // bytes, or the whole of a shorter file) a graphic of this kind can use;
+  // 0 when no file of this kind begins so. Kinds that cannot tell answer
+  // MaxFileBytes.
+  virtual std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const;
+
   // Files go through the byte forms; a written file is complete or absent.
+  // Reading looks at the head first: a file that cannot be of this kind is
+  // refused (EInvalidGraphic) before the rest is read, and no more than
+  // UsableFileBytes is read.
   void LoadFromFile(const std::string& fileName);
   void SaveToFile(const std::string& fileName) const;
 

@@ -12,6 +12,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 
@@ -620,6 +622,75 @@ Region Rasterizer::Coverage(const PathData& path, FillRule rule, const StrokeSty
   return Region::FromRows(0, rows);
 }
 
+namespace {
+
+// cairo 1.16 draws nothing from a source of more than about 32,700 pixels
+// on a side (its sampling reaches past pixman's 16-bit coordinates); blocks
+// handed to it stay well below that.
+constexpr int kMaxSampledSide = 16384;
+
+struct SourceBlock {
+  TRect Block;             // in source pixels
+  int StepX = 1, StepY = 1;  // source pixels averaged into one
+};
+
+// The part of block that the visible destination (cl, ct)-(cr, cb) samples,
+// with room for the smoothing filter, and the steps that average it down to
+// at most kMaxSampledSide on each side.
+SourceBlock NeededBlock(const TRect& block, const TRect& dest, const TRect& src, double sx, double sy, double cl,
+                        double ct, double cr, double cb) {
+  auto span = [](double p0, double p1, int destStart, int srcStart, double s, int lo, int hi, int& from, int& to) {
+    const double a = srcStart + (p0 - destStart) * s, b = srcStart + (p1 - destStart) * s;
+    const double margin = std::ceil(std::abs(s)) + 2;
+    from = static_cast<int>(std::clamp(std::floor(std::min(a, b) - margin), double(lo), double(hi)));
+    to = static_cast<int>(std::clamp(std::ceil(std::max(a, b) + margin), double(lo), double(hi)));
+  };
+  SourceBlock out;
+  span(cl, cr, dest.Left, src.Left, sx, block.Left, block.Right, out.Block.Left, out.Block.Right);
+  span(ct, cb, dest.Top, src.Top, sy, block.Top, block.Bottom, out.Block.Top, out.Block.Bottom);
+  const int w = out.Block.Right - out.Block.Left, h = out.Block.Bottom - out.Block.Top;
+  out.StepX = std::max(1, (w + kMaxSampledSide - 1) / kMaxSampledSide);
+  out.StepY = std::max(1, (h + kMaxSampledSide - 1) / kMaxSampledSide);
+  return out;
+}
+
+// block of source with every stepX x stepY pixels averaged into one (the
+// last ones of a row or column over those that are there).
+std::unique_ptr<TBitmap> ReducedBlock(const TBitmap& source, const TRect& block, int stepX, int stepY) {
+  if (stepX == 1 && stepY == 1) return std::make_unique<TBitmap>(source, block);
+  const int w = block.Right - block.Left, h = block.Bottom - block.Top;
+  const int rw = (w + stepX - 1) / stepX, rh = (h + stepY - 1) / stepY;
+  auto out = std::make_unique<TBitmap>(rw, rh);
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(rw) * 4);
+  for (int ry = 0; ry < rh; ++ry) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = block.Top + ry * stepY, y1 = std::min(block.Bottom, y0 + stepY);
+    for (int y = y0; y < y1; ++y) {
+      const TBitmapPixel* row = source.ScanLine(y) + block.Left;
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t* sum = &sums[static_cast<std::size_t>(x / stepX) * 4];
+        sum[0] += row[x].B;
+        sum[1] += row[x].G;
+        sum[2] += row[x].R;
+        sum[3] += row[x].Unused;
+      }
+    }
+    TBitmapPixel* target = out->ScanLine(ry);
+    for (int rx = 0; rx < rw; ++rx) {
+      const std::uint32_t count =
+          static_cast<std::uint32_t>((std::min(w, (rx + 1) * stepX) - rx * stepX) * (y1 - y0));
+      const std::uint32_t* sum = &sums[static_cast<std::size_t>(rx) * 4];
+      target[rx] = TBitmapPixel{static_cast<std::uint8_t>((sum[0] + count / 2) / count),
+                                static_cast<std::uint8_t>((sum[1] + count / 2) / count),
+                                static_cast<std::uint8_t>((sum[2] + count / 2) / count),
+                                static_cast<std::uint8_t>((sum[3] + count / 2) / count)};
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src, std::uint8_t alpha) {
   if (alpha == 0 || source.Empty() || target_->Empty()) return;
   const double sw = static_cast<double>(src.Right) - src.Left, sh = static_cast<double>(src.Bottom) - src.Top;
@@ -638,15 +709,33 @@ void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src
   const int br = std::min(source.Width(), std::max(src.Left, src.Right));
   const int bb = std::min(source.Height(), std::max(src.Top, src.Bottom));
   if (bl >= br || bt >= bb) return;
-  // A stretched part of a picture is cut out too, so that smoothing does
-  // not pull in its neighbours.
   const double sx = sw / dw, sy = sh / dh;
   const bool oneToOne = std::abs(sx) == 1 && std::abs(sy) == 1;
+  // Only where the source block lands, within the visible part, so that no
+  // coordinate leaves cairo's range.
+  const double x0 = dest.Left + (bl - src.Left) / sx, x1 = dest.Left + (br - src.Left) / sx;
+  const double y0 = dest.Top + (bt - src.Top) / sy, y1 = dest.Top + (bb - src.Top) / sy;
+  const double cl = std::clamp(std::min(x0, x1), vl, vr), cr2 = std::clamp(std::max(x0, x1), vl, vr);
+  const double ct = std::clamp(std::min(y0, y1), vt, vb), cb = std::clamp(std::max(y0, y1), vt, vb);
+  if (cl >= cr2 || ct >= cb) return;
+
+  // A stretched part of a picture is cut out too, so that smoothing does
+  // not pull in its neighbours. A block wider or taller than cairo samples
+  // from is cut to what the visible part needs and, when that is still too
+  // large, averaged down first.
   const bool part = bl > 0 || bt > 0 || br < source.Width() || bb < source.Height();
   std::unique_ptr<TBitmap> copy;
   const TBitmap* from = &source;
-  int fromX = 0, fromY = 0;
-  if (&source == target_ || (part && !oneToOne)) {
+  double fromX = 0, fromY = 0, stepX = 1, stepY = 1;  // source point = from + step * block point
+  if (br - bl > kMaxSampledSide || bb - bt > kMaxSampledSide) {
+    const SourceBlock needed = NeededBlock(TRect{bl, bt, br, bb}, dest, src, sx, sy, cl, ct, cr2, cb);
+    copy = ReducedBlock(source, needed.Block, needed.StepX, needed.StepY);
+    from = copy.get();
+    fromX = needed.Block.Left;
+    fromY = needed.Block.Top;
+    stepX = needed.StepX;
+    stepY = needed.StepY;
+  } else if (&source == target_ || (part && !oneToOne)) {
     copy = std::make_unique<TBitmap>(source, TRect{bl, bt, br, bb});
     from = copy.get();
     fromX = bl;
@@ -659,24 +748,17 @@ void Rasterizer::Blit(const TRect& dest, const TBitmap& source, const TRect& src
   cairo_new_path(cr);
   cairo_rectangle(cr, vl, vt, vr - vl, vb - vt);
   cairo_clip(cr);
-  // Device point p maps to source point src + (p - dest) * s / d.
+  // Device point p maps to source point src + (p - dest) * s / d, and that
+  // to the block's point (source point - from) / step.
   cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, src.Left - dest.Left * sx - fromX, src.Top - dest.Top * sy - fromY);
+  cairo_matrix_init(&m, sx / stepX, 0, 0, sy / stepY, (src.Left - dest.Left * sx - fromX) / stepX,
+                    (src.Top - dest.Top * sy - fromY) / stepY);
   PatternRef pat{cairo_pattern_create_for_surface(blockSurface.s)};
   cairo_pattern_set_matrix(pat.p, &m);
-  cairo_pattern_set_filter(pat.p, oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(pat.p, oneToOne ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
+  const bool pixelForPixel = oneToOne && stepX == 1 && stepY == 1;
+  cairo_pattern_set_filter(pat.p, pixelForPixel ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(pat.p, pixelForPixel ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
   cairo_set_source(cr, pat.p);
-  // Only where the source block lands.
-  const double x0 = dest.Left + (bl - src.Left) / sx, x1 = dest.Left + (br - src.Left) / sx;
-  const double y0 = dest.Top + (bt - src.Top) / sy, y1 = dest.Top + (bb - src.Top) / sy;
-  // Within the visible part, so that no coordinate leaves cairo's range.
-  const double cl = std::clamp(std::min(x0, x1), vl, vr), cr2 = std::clamp(std::max(x0, x1), vl, vr);
-  const double ct = std::clamp(std::min(y0, y1), vt, vb), cb = std::clamp(std::max(y0, y1), vt, vb);
-  if (cl >= cr2 || ct >= cb) {
-    cairo_restore(cr);
-    return;
-  }
   cairo_new_path(cr);
   cairo_rectangle(cr, cl, ct, cr2 - cl, cb - ct);
   cairo_clip(cr);

@@ -147,6 +147,23 @@ DecodedIcon DecodePngImage(const ByteReader& file, const Entry& e, TGraphic& dec
 
 }  // namespace
 
+std::uint64_t IconUsableBytes(const std::uint8_t* head, std::size_t size) {
+  ByteReader in(head, size, kWhat);
+  if (!in.Has(0, 4) || in.U16At(0) != 0 || in.U16At(2) != 1) return 0;
+  if (!in.Has(0, 6)) return size;
+  const std::uint32_t count = in.U16At(4);
+  const std::uint64_t directoryEnd = 6 + std::uint64_t{16} * count;
+  if (count == 0 || count > kMaxImages || !in.Has(0, directoryEnd)) return size;  // refused on what is here
+  std::uint64_t end = directoryEnd;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t entry = 6 + std::uint64_t{16} * i;
+    const std::uint64_t bytes = in.U32At(entry + 8), offset = in.U32At(entry + 12);
+    // The first 8 bytes tell a PNG image, even of an image said to be shorter.
+    end = std::max(end, offset + std::max<std::uint64_t>(bytes, 8));
+  }
+  return end;
+}
+
 DecodedIcon DecodeIcon(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
   ByteReader in(data, size, kWhat);
   if (in.U16() != 0 || in.U16() != 1) in.Fail("not an icon file");
@@ -258,6 +275,10 @@ void TIcon::Assign(const TPersistent& Source) {
     return;
   }
   TGraphic::Assign(Source);
+}
+
+std::uint64_t TIcon::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  return IconUsableBytes(head, size);
 }
 
 void TIcon::LoadFromBytes(const std::uint8_t* data, std::size_t size) {

@@ -42,6 +42,8 @@ class TIcon : public TGraphic {
 
   // A failure throws EInvalidGraphic and leaves the icon as it was.
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
+  // An icon file's directory gives where each image lies.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
   // The bytes read; an empty icon cannot be saved.
   std::vector<std::uint8_t> SaveToBytes() const override;
 
@@ -62,5 +64,10 @@ class TIcon : public TGraphic {
 // ("Icon image: ...") for anything malformed or truncated, or larger than
 // TBitmap's limits or than maxPixels.
 DecodedIcon DecodeIcon(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = TBitmap::MaxPixels);
+
+// How many bytes of a file that begins with head DecodeIcon can use: 0 when
+// it is no icon file; else the end of the farthest image its directory
+// names.
+std::uint64_t IconUsableBytes(const std::uint8_t* head, std::size_t size);
 
 }  // namespace plotvane

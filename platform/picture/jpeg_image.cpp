@@ -154,6 +154,10 @@ void TJPEGImage::Assign(const TPersistent& Source) {
   TGraphic::Assign(Source);
 }
 
+std::uint64_t TJPEGImage::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  return size >= 2 && head[0] == 0xFF && head[1] == 0xD8 ? MaxFileBytes : 0;
+}
+
 void TJPEGImage::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<TBitmap> decoded = DecodeJpeg(data, size);
   std::vector<std::uint8_t> bytes(data, data + size);

@@ -50,6 +50,9 @@ class TJPEGImage : public TGraphic {
   void Assign(const TPersistent& Source) override;
 
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
+  // A file that begins with the start-of-image marker; its segments and
+  // scans run to the file's end.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
   // The bytes read, while the picture is unchanged; otherwise the picture
   // encoded with the settings below. An empty image cannot be saved.
   std::vector<std::uint8_t> SaveToBytes() const override;

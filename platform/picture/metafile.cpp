@@ -68,6 +68,11 @@ void TMetafile::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   Changed();
 }
 
+std::uint64_t TMetafile::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  using namespace platform::picture;
+  return IsEnhancedMetafile(head, size) || IsWindowsMetafile(head, size) ? MaxFileBytes : 0;
+}
+
 std::vector<std::uint8_t> TMetafile::SaveToBytes() const {
   if (data_.empty()) throw EInvalidGraphicOperation("Metafile files cannot be written on this platform");
   return data_;

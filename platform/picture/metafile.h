@@ -56,6 +56,8 @@ class TMetafile : public TGraphic {
   void Assign(const TPersistent& Source) override;
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
   std::vector<std::uint8_t> SaveToBytes() const override;
+  // Either kind of metafile, by its header; records run to the file's end.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
  private:
   friend std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t size,

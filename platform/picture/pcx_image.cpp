@@ -134,6 +134,10 @@ std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size, s
   return bitmap;
 }
 
+std::uint64_t TPCXImage::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  return size > 0 && head[0] == 0x0A ? MaxFileBytes : 0;
+}
+
 std::unique_ptr<TBitmap> TPCXImage::Decode(const std::uint8_t* data, std::size_t size) const {
   return DecodePcx(data, size);
 }

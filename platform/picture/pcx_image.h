@@ -16,6 +16,10 @@ class TPCXImage : public TDecodedPicture {
  public:
   TPCXImage() : TDecodedPicture("PCX") {}
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TPCXImage>(*this); }
+  // A file that begins with the PCX mark. Runs of no pixels may take any
+  // room and the colour table is read from the file's end, so all of it
+  // may count.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
  protected:
   std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size) const override;

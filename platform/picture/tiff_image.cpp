@@ -176,6 +176,13 @@ std::unique_ptr<TBitmap> DecodeTiff(const std::uint8_t* data, std::size_t size, 
   return bitmap;
 }
 
+std::uint64_t TTIFFImage::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  if (size < 4) return 0;
+  const bool little = head[0] == 'I' && head[1] == 'I' && head[3] == 0 && (head[2] == 42 || head[2] == 43);
+  const bool big = head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43);
+  return little || big ? MaxFileBytes : 0;
+}
+
 std::unique_ptr<TBitmap> TTIFFImage::Decode(const std::uint8_t* data, std::size_t size) const {
   return DecodeTiff(data, size);
 }

@@ -17,6 +17,9 @@ class TTIFFImage : public TDecodedPicture {
 
   TTIFFImage() : TDecodedPicture("TIFF") {}
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TTIFFImage>(*this); }
+  // Either byte order, classic or big TIFF; its directories may lie
+  // anywhere in the file.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
  protected:
   std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size) const override;

@@ -5,9 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QProcess>
+#include <QTimer>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -28,6 +34,16 @@ std::string FindOnPath(const std::string& name) {
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
+}
+
+// What a script said is shown to a person: the end of it is enough, and a
+// script that writes without end must not fill the memory.
+constexpr qsizetype kOutputKept = 16 * 1024;
+
+// done, called from the event loop: also when the run ended before the
+// caller's call returned.
+void Report(ScriptDone done, ScriptEnd end) {
+  QTimer::singleShot(0, [done = std::move(done), end = std::move(end)] { done(end); });
 }
 
 }  // namespace
@@ -89,9 +105,47 @@ bool DesktopLauncher::OpenUrl(const std::string& url) {
   return StartDetached(opener, {opener, url});
 }
 
-bool DesktopLauncher::RunScript(const std::string& absolutePath) {
-  if (absolutePath.empty() || absolutePath.front() != '/') return false;
-  return StartDetached("/bin/sh", {"/bin/sh", absolutePath});
+void DesktopLauncher::RunScript(const std::string& absolutePath, ScriptDone done) {
+  if (absolutePath.empty() || absolutePath.front() != '/') {
+    Report(std::move(done), {ScriptEnd::Way::NotStarted, 0, {}, "not an absolute path"});
+    return;
+  }
+  // Deletes itself once the script has ended; a script still running when
+  // the program ends is not killed (the process object is never destroyed).
+  auto* process = new QProcess;
+  process->setProgram(QStringLiteral("/bin/sh"));
+  process->setArguments({QString::fromStdString(absolutePath)});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setProcessChannelMode(QProcess::MergedChannels);
+  auto output = std::make_shared<QByteArray>();
+  QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process, output] {
+    output->append(process->readAllStandardOutput());
+    if (output->size() > kOutputKept) output->remove(0, output->size() - kOutputKept);
+  });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, output, done](int exitCode, QProcess::ExitStatus exitStatus) {
+                     output->append(process->readAllStandardOutput());
+                     if (output->size() > kOutputKept) output->remove(0, output->size() - kOutputKept);
+                     ScriptEnd end;
+                     if (exitStatus == QProcess::NormalExit) {
+                       end.way = ScriptEnd::Way::Exited;
+                       end.code = exitCode;
+                     } else {
+                       end.way = ScriptEnd::Way::Killed;
+                       end.code = exitCode;  // QProcess gives the signal's number here
+                     }
+                     end.output = output->toStdString();
+                     process->deleteLater();
+                     done(end);
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+    // Only a failed start has no finished signal to follow.
+    if (error != QProcess::FailedToStart) return;
+    const std::string why = process->errorString().toStdString();
+    process->deleteLater();
+    Report(done, {ScriptEnd::Way::NotStarted, 0, {}, why});
+  });
+  process->start();
 }
 
 }  // namespace plotvane::platform::shell

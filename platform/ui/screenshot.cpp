@@ -50,16 +50,6 @@ class ShowWatcher : public QObject {
 
 }  // namespace
 
-QString ScreenshotPath(const QStringList& arguments) {
-  const QString option = QString::fromLatin1(kScreenshotOption);
-  QString path;
-  // The last one given wins, as with most options.
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    if (arguments[i].startsWith(option)) path = arguments[i].mid(option.size());
-  }
-  return path;
-}
-
 void ScreenshotWhenShown(QWidget* window, const QString& path) {
   if (window->isVisible()) {
     ShowWatcher::Schedule(window, path);
@@ -68,8 +58,8 @@ void ScreenshotWhenShown(QWidget* window, const QString& path) {
   window->installEventFilter(new ShowWatcher(window, path));
 }
 
-bool ArrangeScreenshot(QWidget* window) {
-  const QString path = ScreenshotPath(QCoreApplication::arguments());
+bool ArrangeScreenshot(QWidget* window, const ProgramOptions& options) {
+  const QString path = options.Value(kScreenshotOption);
   if (path.isEmpty()) return false;
   ScreenshotWhenShown(window, path);
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The screenshot option of the project's window programs:
 //
-//   <program> --pv-screenshot=<file.png>
+//   <program> --pv-screenshot=<file.png>   (or --pv-screenshot <file.png>)
 //
 // renders the program's window into that PNG file once the window is shown,
 // and ends the program (exit status 0 when the file was written, 1 when
@@ -9,18 +9,12 @@
 // every window program, so that `make demo` can picture each of them.
 
 #include <QString>
-#include <QStringList>
+
+#include "platform/ui/options.h"
 
 class QWidget;
 
 namespace plotvane::platform::ui {
-
-// The option's text before the file name.
-inline constexpr char kScreenshotOption[] = "--pv-screenshot=";
-
-// The file that the command line asks for; empty when it asks for none. An
-// option with an empty file name asks for none.
-QString ScreenshotPath(const QStringList& arguments);
 
 // Renders window into path right after it is next shown (at once when it is
 // already visible), then ends the application's event loops with exit
@@ -28,8 +22,8 @@ QString ScreenshotPath(const QStringList& arguments);
 // could not be written. Works for a window shown modally as well.
 void ScreenshotWhenShown(QWidget* window, const QString& path);
 
-// ScreenshotPath of the application's own arguments, and when it names a
-// file, ScreenshotWhenShown(window, that file). Answers whether it did.
-bool ArrangeScreenshot(QWidget* window);
+// When the options name a screenshot file, ScreenshotWhenShown(window,
+// that file). Answers whether they did.
+bool ArrangeScreenshot(QWidget* window, const ProgramOptions& options);
 
 }  // namespace plotvane::platform::ui

@@ -58,12 +58,10 @@ void ApplyLabelStyle(TChartAxis& axis, std::int32_t style, bool gridCentered) {
   axis.SetLabelStyle(ValueFromCode<TAxisLabelStyle>(style, std::span<const TAxisLabelStyle>(kLabelStyles), 1));
 }
 
+// A format the labels' formatter refuses falls back to the default, as a
+// failed assignment does, so that it never fails a later drawing.
 void ApplyLabelFormat(TChartAxis& axis, const std::string& format) {
-  try {
-    axis.SetAxisValuesFormat(format);
-  } catch (const std::exception&) {
-    axis.SetAxisValuesFormat(TChartAxis::DefaultAxisValuesFormat);
-  }
+  axis.SetAxisValuesFormat(IsUsableLabelFormat(format) ? format : TChartAxis::DefaultAxisValuesFormat);
 }
 
 // A fixed range only for two finite ends in rising order: a NaN or an

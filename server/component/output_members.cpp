@@ -6,6 +6,7 @@
 #include "engine/chart/custom_chart.h"
 #include "platform/gdi/bitmap.h"
 #include "server/U_Chart.h"
+#include "server/component/appearance_support.h"
 #include "server/output/picture_output.h"
 #include "server/output/render_chart.h"
 #include "server/vml/vml_export.h"
@@ -52,9 +53,14 @@ void TPlotvaneObject::SaveBmpToPage() {
 
 // Every call appends one blank to the left axis' label format, and the 3D
 // view stays off afterwards: pages written for the component rely on both.
+// The blank is left off once the format could take no more, so that it
+// never makes the labels fail.
 std::string TPlotvaneObject::VML() {
   TChart& chart = RequireChart();
-  if (TChartAxis* left = chart.LeftAxis()) left->SetAxisValuesFormat(left->AxisValuesFormat() + " ");
+  if (TChartAxis* left = chart.LeftAxis()) {
+    const std::string format = left->AxisValuesFormat() + " ";
+    if (IsUsableLabelFormat(format)) left->SetAxisValuesFormat(format);
+  }
   chart.SetView3D(false);
   chart.SetView3DWalls(false);
   return VmlElementsText(chart);

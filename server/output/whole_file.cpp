@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -144,6 +145,18 @@ Target Resolve(const std::string& path) {
   }
 }
 
+// A rename needs only the folder's permission, so the file's own is asked
+// first: a file the process may not write (by its effective user and
+// groups, as opening it would be judged) is refused and stays as it was.
+// A file that went away meanwhile is made anew; one that is running as a
+// program may still be replaced, as before.
+void RequireWritable(const std::string& path, const Target& target) {
+  if (::faccessat(target.Folder.Get(), target.Name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return;
+  const int error = errno;
+  if (error == ENOENT || error == ETXTBSY) return;
+  Fail(path, error);
+}
+
 // Errors that mean the folder takes no new file (or no rename over the
 // target) from this process.
 bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -254,40 +267,51 @@ void RewriteInPlace(const std::string& path, const Target& target, std::span<con
   if (const int closeError = file.Close(); closeError != 0) Fail(path, closeError);
 }
 
-// Holds SIGPIPE back from this thread while it writes into a FIFO, so that a
-// reader going away fails the write (EPIPE) instead of ending the process;
-// a SIGPIPE raised meanwhile is taken off before the mask goes back.
-class PipeSignalHeld {
+// Holds back, in this thread, the signals that a failing write raises
+// besides its error: SIGPIPE when a FIFO's reader goes away (EPIPE) and
+// SIGXFSZ when the file would pass the process's file-size limit (EFBIG).
+// Left alone, either ends the process. The kernel sends both to the thread
+// that wrote, so a mask of this thread suffices; one raised meanwhile is
+// taken off before the mask goes back.
+class WriteSignalsHeld {
  public:
-  PipeSignalHeld() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
+  WriteSignalsHeld() {
+    sigemptyset(&held_);
     sigset_t pending;
     sigemptyset(&pending);
-    wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-    held_ = ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
+    const bool known = ::sigpending(&pending) == 0;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaddset(&held_, kSignals[i]);
+      wasPending_[i] = !known || sigismember(&pending, kSignals[i]) == 1;
+    }
+    active_ = ::pthread_sigmask(SIG_BLOCK, &held_, &previous_) == 0;
   }
-  ~PipeSignalHeld() {
-    if (!held_) return;
-    if (!wasPending_) {
-      sigset_t pending;
-      sigemptyset(&pending);
-      if (::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+  ~WriteSignalsHeld() {
+    if (!active_) return;
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (::sigpending(&pending) == 0) {
+      for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        if (wasPending_[i] || sigismember(&pending, kSignals[i]) != 1) continue;
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, kSignals[i]);
         const timespec now{0, 0};
-        while (::sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+        while (::sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {
         }
       }
     }
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
-  PipeSignalHeld(const PipeSignalHeld&) = delete;
-  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+  WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+  WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
 
  private:
-  sigset_t pipe_;
+  static constexpr std::array<int, 2> kSignals{SIGPIPE, SIGXFSZ};
+  sigset_t held_;
   sigset_t previous_;
-  bool wasPending_ = false;
-  bool held_ = false;
+  std::array<bool, kSignals.size()> wasPending_{};
+  bool active_ = false;
 };
 
 // Writes into a FIFO or a device as it is. Opening does not block: a FIFO
@@ -300,7 +324,6 @@ void WriteIntoTarget(const std::string& path, const Target& target, std::span<co
   struct stat st {};
   if (::fstat(file.Get(), &st) != 0) Fail(path, errno);
   if (S_ISREG(st.st_mode)) Fail(path, EAGAIN);  // replaced under us: not written without its safeguards
-  const PipeSignalHeld held;
   using Clock = std::chrono::steady_clock;
   const auto stall = std::chrono::seconds(WriteStallSeconds);
   auto lastProgress = Clock::now();
@@ -334,10 +357,12 @@ void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
   if (path.find('\0') != std::string::npos) Fail(path, EINVAL);
   const Target target = Resolve(path);
   if (target.Exists && S_ISDIR(target.Stat.st_mode)) Fail(path, EISDIR);
+  const WriteSignalsHeld held;
   if (target.Exists && !S_ISREG(target.Stat.st_mode)) {
     WriteIntoTarget(path, target, bytes);
     return;
   }
+  if (target.Exists) RequireWritable(path, target);
   const int refused = ReplaceThroughTemporary(path, target, bytes);
   if (refused == 0) return;
   if (!target.Exists) Fail(path, refused);

@@ -4,6 +4,9 @@
 // - A new file, or a regular file that is there, is written as a temporary
 //   file beside it, flushed to the disk and renamed over the target. The
 //   old file's mode is kept, and its owner where the process may set it.
+// - A file that is there and that the process may not write (by its
+//   effective user and groups) is refused and left as it was, even where
+//   the folder would allow the rename.
 // - A symbolic link is followed (also through several links, relative ones
 //   from the link's folder) and the file it names is replaced that way; a
 //   link to nothing creates the file it names.
@@ -16,6 +19,8 @@
 //   refused at once; the writing then waits for the reader, but a reader
 //   that takes nothing for WriteStallSeconds fails the write, and a reader
 //   that goes away fails it too (no signal reaches the process).
+// - A write that would pass the process's file-size limit fails (no signal
+//   ends the process) and leaves no temporary file.
 //
 // Paths are UTF-8 bytes. The caller is trusted: the file is written wherever
 // the process may write.

@@ -122,6 +122,100 @@ TEST_F(BackImageMember, AFileThatDoesNotLoadLeavesTheOldPicture) {
   EXPECT_EQ(Middle(), TColor{0x00FF00});
 }
 
+// The widest picture the readers accept: drawn in every mode, stretched
+// into the panel in the default one (left half red, right half blue, so a
+// picture drawn shifted or not at all shows).
+TEST_F(BackImageMember, APictureAsWideAsTheReadersAcceptIsDrawn) {
+  PngPicture picture;
+  picture.Width = 32767;
+  picture.Height = 50;
+  picture.Samples.reserve(std::size_t{picture.Width} * picture.Height * 3);
+  for (std::uint32_t y = 0; y < picture.Height; ++y) {
+    for (std::uint32_t x = 0; x < picture.Width; ++x) {
+      if (x < picture.Width / 2) picture.Samples.insert(picture.Samples.end(), {255, 0, 0});
+      else picture.Samples.insert(picture.Samples.end(), {0, 0, 255});
+    }
+  }
+  ASSERT_EQ(Load(Write("wide.png", BuildPng(picture))), S_OK);
+  ASSERT_NE(Graphic(), nullptr);
+  ASSERT_EQ(Graphic()->Width(), 32767);
+  TChart& chart = Impl().RequireChart();
+  {
+    const auto bitmap = RenderChart(Impl());
+    const int w = bitmap->Width(), h = bitmap->Height();
+    EXPECT_EQ(bitmap->Pixel(w / 4, h / 2), TColor{0x0000FF});
+    EXPECT_EQ(bitmap->Pixel(w * 3 / 4, h / 2), TColor{0xFF0000});
+  }
+  // At its own size: centred, the middle of the panel shows the middle of
+  // the picture (red left of it, blue right); tiled, the panel shows the
+  // picture's left end, all red, row after row.
+  chart.SetBackImageMode(pbmCenter);
+  {
+    const auto bitmap = RenderChart(Impl());
+    const int w = bitmap->Width(), h = bitmap->Height();
+    EXPECT_EQ(bitmap->Pixel(w / 2 - 10, h / 2), TColor{0x0000FF});
+    EXPECT_EQ(bitmap->Pixel(w / 2 + 10, h / 2), TColor{0xFF0000});
+  }
+  chart.SetBackImageMode(pbmTile);
+  {
+    const auto bitmap = RenderChart(Impl());
+    EXPECT_EQ(bitmap->Pixel(10, 30), TColor{0x0000FF});
+    EXPECT_EQ(bitmap->Pixel(bitmap->Width() - 10, bitmap->Height() / 2), TColor{0x0000FF});
+  }
+}
+
+// Bytes this process has read so far (-1 where the system does not say).
+std::int64_t BytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// A large file whose first bytes show it is no picture of the kind its
+// name says is refused from those bytes: the rest is never read, and the
+// earlier background stays. Its rest is a hole, so making it costs nothing.
+TEST_F(BackImageMember, ALargeFileThatIsNoPictureIsRefusedFromItsFirstBytes) {
+  ASSERT_EQ(Load(Write("good.png", GreenPng())), S_OK);
+  const TGraphic* before = Graphic();
+  ASSERT_NE(before, nullptr);
+  const std::string text = "<html><body>no picture here</body></html>\n";
+  for (const char* extension : {"png", "gif", "bmp", "jpg", "tif", "pcx", "ico", "wmf", "emf"}) {
+    SCOPED_TRACE(extension);
+    const std::string path = Write(std::string("large.") + extension, std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::filesystem::resize_file(path, std::uintmax_t{1000} << 20);
+    const std::int64_t start = BytesReadByProcess();
+    EXPECT_EQ(Load(path), S_OK);
+    const std::int64_t read = BytesReadByProcess() - start;
+    EXPECT_EQ(Graphic(), before);
+    if (start >= 0) {
+      EXPECT_LT(read, std::int64_t{1} << 20);
+    }
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(Middle(), TColor{0x00FF00});
+}
+
+// A picture at the start of a large file is read with its own bytes only.
+TEST_F(BackImageMember, APictureAtTheStartOfALargeFileIsReadWithoutTheRest) {
+  TBitmap picture(40, 30);
+  picture.Fill(0x0000FF);
+  const std::string path = Write("large.bmp", picture.SaveToBytes());
+  std::filesystem::resize_file(path, std::uintmax_t{1000} << 20);
+  const std::int64_t start = BytesReadByProcess();
+  ASSERT_EQ(Load(path), S_OK);
+  const std::int64_t read = BytesReadByProcess() - start;
+  ASSERT_NE(Graphic(), nullptr);
+  EXPECT_EQ(Graphic()->Width(), 40);
+  if (start >= 0) {
+    EXPECT_LT(read, std::int64_t{1} << 20);
+  }
+  EXPECT_EQ(Middle(), TColor{0x0000FF});
+}
+
 TEST_F(BackImageMember, NeedsTheChart) {
   ASSERT_EQ(object_->Close(), S_OK);
   EXPECT_NE(Load(Write("back.gif", kRedGif)), S_OK);

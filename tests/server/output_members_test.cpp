@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -230,6 +231,94 @@ TEST_F(OutputMembers, VmlLeavesTheViewFlatAndEachCallAddsABlankToTheLeftLabels) 
   const std::string format = chart.LeftAxis()->AxisValuesFormat();
   ASSERT_GE(format.size(), 2u);
   EXPECT_EQ(format.substr(format.size() - 2), "  ");
+}
+
+// A label format longer than the formatter takes is refused when set: the
+// default comes in its place, and the saves and VML go on working. At the
+// longest format the formatter takes, VML leaves its blank off.
+TEST_F(OutputMembers, LabelFormatsTheLabelsCannotTakeAreRefusedWhenSet) {
+  TChart& chart = Impl().RequireChart();
+  ASSERT_EQ(object_->SetVAxisLabelFormat(BStr(std::string(5000, '0').c_str()).Get()), S_OK);
+  ASSERT_EQ(object_->SetHAxisLabelFormat(BStr(std::string(5000, '#').c_str()).Get()), S_OK);
+  EXPECT_EQ(chart.LeftAxis()->AxisValuesFormat(), "#,##0.###");
+  EXPECT_EQ(chart.BottomAxis()->AxisValuesFormat(), "#,##0.###");
+  com::Variant saved;
+  EXPECT_TRUE(BoolResult(object_->get_SavePngToFile(BStr(Path("long.png").c_str()).Get(), saved.Get()), saved));
+  com::Variant vml;
+  ASSERT_EQ(object_->get_VML(vml.Get()), S_OK) << ErrorDescription();
+  EXPECT_FALSE(com::BstrToUtf8(vml->bstrVal).empty());
+
+  const std::string longest(4096, '#');
+  ASSERT_EQ(object_->SetVAxisLabelFormat(BStr(longest.c_str()).Get()), S_OK);
+  EXPECT_EQ(chart.LeftAxis()->AxisValuesFormat(), longest);
+  for (int call = 0; call < 2; ++call) {
+    com::Variant text;
+    ASSERT_EQ(object_->get_VML(text.Get()), S_OK) << ErrorDescription();
+    EXPECT_FALSE(com::BstrToUtf8(text->bstrVal).empty());
+  }
+  EXPECT_EQ(chart.LeftAxis()->AxisValuesFormat(), longest);
+  com::Variant again;
+  EXPECT_TRUE(BoolResult(object_->get_SavePngToFile(BStr(Path("longest.png").c_str()).Get(), again.Get()), again));
+}
+
+// The VML member shows every drawn text: a line series over 0 and 0.7 in a
+// scientific format labels its origin 0 and its top 0.7, and one over 1e12
+// and 1e12 + 0.5 labels nothing below its minimum.
+TEST_F(OutputMembers, VmlShowsLabelsAtWholeIncrements) {
+  TChart& chart = Impl().RequireChart();
+  // The texts the VML draws: the contents of its text boxes.
+  const auto texts = [&] {
+    com::Variant vml;
+    EXPECT_EQ(object_->get_VML(vml.Get()), S_OK) << ErrorDescription();
+    const std::string page = com::BstrToUtf8(vml->bstrVal);
+    std::vector<std::string> found;
+    const std::string close = "</v:textbox>";
+    for (std::size_t end = page.find(close); end != std::string::npos; end = page.find(close, end + 1)) {
+      const std::size_t open = page.rfind('>', end);
+      found.push_back(page.substr(open + 1, end - open - 1));
+    }
+    return found;
+  };
+  const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  chart.SeriesList()[0]->Clear();
+  for (double v : {0.0, 0.7}) ASSERT_EQ(object_->AddValue(v, BStr("").Get(), BStr("CE2622").Get()), S_OK);
+  ASSERT_EQ(object_->SetVAxisLabelFormat(BStr("0.000E+00").Get()), S_OK);
+  // VML appends a blank to the left axis' format.
+  std::vector<std::string> lines = texts();
+
+  EXPECT_TRUE(has(lines, "0.000E+00 "));
+  EXPECT_TRUE(has(lines, "7.000E-01 "));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("E-1"), std::string::npos) << line;
+
+  chart.SeriesList()[0]->Clear();
+  for (double v : {1e12, 1e12 + 0.5}) ASSERT_EQ(object_->AddValue(v, BStr("").Get(), BStr("CE2622").Get()), S_OK);
+  ASSERT_EQ(object_->SetVAxisLabelFormat(BStr("#,##0.00").Get()), S_OK);
+  lines = texts();
+  EXPECT_TRUE(has(lines, "1,000,000,000,000.00 "));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("999,999,999,999"), std::string::npos) << line;
+}
+
+// Line breaks and tabs in a title and a text-out entry draw nothing: the
+// picture is the one of the texts without them.
+TEST_F(OutputMembers, ControlCharactersInTextsDrawNothing) {
+  const auto draw = [&](const std::string& text) {
+    EXPECT_EQ(object_->put_Title(BStr(text.c_str()).Get()), S_OK);
+    Impl().SetTextOutList("");
+    EXPECT_EQ(object_->SetTextOut(20, 60, BStr(text.c_str()).Get(), 12, BStr("Arial").Get(), 1, BStr("000000").Get(),
+                                  BStr("").Get()),
+              S_OK);
+    return RenderChart(Impl());
+  };
+  const auto plain = draw("Sales2024Q1");
+  const auto controls = draw("Sales\r\n2024\tQ1");
+  ASSERT_EQ(plain->Width(), controls->Width());
+  ASSERT_EQ(plain->Height(), controls->Height());
+  int differing = 0;
+  for (int y = 0; y < plain->Height(); ++y)
+    for (int x = 0; x < plain->Width(); ++x) differing += plain->Pixel(x, y) != controls->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 // A value name of a million characters in 350,000 lines: the VML holds

@@ -1,5 +1,5 @@
-// The install as a user meets it: `cmake --install` into a temporary
-// prefix, install.sh registering the installed library (in a registry file
+// The install as a user meets it: the build's install into a temporary
+// prefix (leaving the build folder's record of a real install alone), install.sh registering the installed library (in a registry file
 // inside that prefix, never the user's), a client compiled against the
 // installed headers creating the chart by its ProgID and drawing titles
 // through the installed font aliases, the installed Setup program showing
@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,42 @@ Picture Decode(const std::string& path) {
   return p;
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The build folder's install records (install_manifest*.txt), by name.
+std::map<std::string, std::string> InstallRecords() {
+  std::map<std::string, std::string> records;
+  for (const auto& entry : fs::directory_iterator(PV_BUILD_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("install_manifest")) records[name] = FileText(entry.path().string());
+  }
+  return records;
+}
+
+// What `cmake --install <build> --prefix <prefix>` does, but with the record
+// of the installed files written into the prefix: cmake --install writes it
+// over the build folder's install_manifest.txt, which is the record of a
+// real install that uninstalling relies on (and which two tests at once
+// would write together). The build's own install script runs from a copy
+// that differs in that one place.
+RunResult InstallInto(const std::string& prefix) {
+  std::string script = FileText(PV_BUILD_DIR "/cmake_install.cmake");
+  const std::string record = "file(WRITE \"" PV_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
+  const auto at = script.find(record);
+  if (at == std::string::npos || script.find(record, at + 1) != std::string::npos) {
+    return {-1, "the install script does not write its record in the one expected place"};
+  }
+  script.replace(at, record.size(), "file(WRITE \"" + prefix + "/${CMAKE_INSTALL_MANIFEST}\"");
+  const std::string copy = prefix + "/cmake_install.cmake";
+  std::ofstream(copy) << script;
+  return RunIn(prefix, {PV_CMAKE, "-DCMAKE_INSTALL_PREFIX=" + prefix, "-P", copy});
+}
+
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,8 +139,12 @@ class Install : public ::testing::Test {
 };
 
 TEST_F(Install, IntoAPrefixThenRegisterUseAndUnregister) {
-  const RunResult install = RunIn(prefix_, {PV_CMAKE, "--install", PV_BUILD_DIR, "--prefix", prefix_});
+  const auto recordsBefore = InstallRecords();
+  const RunResult install = InstallInto(prefix_);
   ASSERT_EQ(install.status, 0) << install.output;
+  // The build folder's records as they were; the prefix has its own.
+  EXPECT_EQ(InstallRecords(), recordsBefore);
+  EXPECT_NE(FileText(prefix_ + "/install_manifest.txt").find(component_ + "/libPlotvane.so"), std::string::npos);
   const std::string bin = prefix_ + "/" PV_INSTALL_BINDIR;
   const std::string lib = prefix_ + "/" PV_INSTALL_LIBDIR;
   const std::string include = prefix_ + "/" PV_INSTALL_INCLUDEDIR "/plotvane";
@@ -190,7 +231,7 @@ TEST_F(Install, IntoAPrefixThenRegisterUseAndUnregister) {
 }
 
 TEST_F(Install, ScriptsSayWhyTheyFail) {
-  const RunResult install = RunIn(prefix_, {PV_CMAKE, "--install", PV_BUILD_DIR, "--prefix", prefix_});
+  const RunResult install = InstallInto(prefix_);
   ASSERT_EQ(install.status, 0) << install.output;
   // The library moved away from beside the script.
   fs::rename(component_ + "/libPlotvane.so", prefix_ + "/elsewhere.so");

@@ -1,12 +1,14 @@
 // The Setup window and its about box, offscreen: their places, texts, hints
 // and fonts against the tables they are built from, each click through a
-// recording launcher, a real script run, and the about box opened twice.
+// recording launcher, the message for a missing or failing script, a real
+// script run, and the about box opened twice.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -33,19 +35,45 @@ namespace {
 using setup::TfrmAbout;
 using setup::TfrmMain;
 
-// Every shell action, in order, as "url <address>" or "script <path>".
+using platform::shell::ScriptEnd;
+
+// Every shell action, in order, as "url <address>" or "script <path>"; a
+// script's report is handed back when the test says how it ended.
 class RecordingLauncher : public platform::shell::Launcher {
  public:
   bool OpenUrl(const std::string& url) override {
     calls.push_back("url " + url);
     return true;
   }
-  bool RunScript(const std::string& absolutePath) override {
+  void RunScript(const std::string& absolutePath, platform::shell::ScriptDone done) override {
     calls.push_back("script " + absolutePath);
-    return true;
+    pending.push_back(std::move(done));
+  }
+  // The oldest script still running ends so.
+  void End(const ScriptEnd& end) {
+    ASSERT_FALSE(pending.empty());
+    auto done = std::move(pending.front());
+    pending.erase(pending.begin());
+    done(end);
   }
   std::vector<std::string> calls;
+  std::vector<platform::shell::ScriptDone> pending;
 };
+
+// The texts of the script message boxes open over the window, which are
+// plain text. Closes them.
+std::vector<QString> TakeMessages(QWidget& window) {
+  std::vector<QString> messages;
+  for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+    if (!box->isVisible()) continue;
+    EXPECT_EQ(box->windowTitle(), window.windowTitle());
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    messages.push_back(box->text());
+    box->close();
+  }
+  return messages;
+}
 
 // A temporary working folder for the test's duration.
 class WorkingFolder {
@@ -240,34 +268,92 @@ TEST_F(SetupWindow, EachClickGoesToTheLauncher) {
   EXPECT_TRUE(launcher_.calls.empty());
 }
 
-// What a window shows: its place, caption and the texts of its children.
-std::vector<QString> WindowState(QWidget& window) {
-  std::vector<QString> state = {window.windowTitle(), QString::number(window.isVisible()),
-                                QString::number(window.isEnabled())};
-  const QRect place = window.geometry();
-  state.push_back(QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
-  for (QWidget* child : window.findChildren<QWidget*>()) {
-    QString text;
-    if (auto* label = qobject_cast<QLabel*>(child)) text = label->text();
-    if (auto* button = qobject_cast<QPushButton*>(child)) text = button->text();
-    state.push_back(child->objectName() + "=" + text + (child->isVisible() ? "" : " hidden"));
-  }
-  return state;
-}
-
-TEST_F(SetupWindow, InstallWithoutAScriptLeavesTheWindowAsItWas) {
+TEST_F(SetupWindow, AMissingScriptIsReportedWithTheFoldersLookedIn) {
   WorkingFolder folder;
+  const std::string programFolder = folder.Path() + "/program";
+  std::filesystem::create_directory(programFolder);
+  main_.SetProgramFolder(programFolder);
   // A folder of the script's name is no script either.
   std::filesystem::create_directory(folder.Path() + "/uninstall.sh");
-  const auto before = WindowState(main_);
   const auto windowsBefore = QApplication::topLevelWidgets();
-  QTest::mouseClick(main_.btnInstall, Qt::LeftButton);
-  QTest::mouseClick(main_.btnUnInstall, Qt::LeftButton);
-  EXPECT_TRUE(launcher_.calls.empty());
-  EXPECT_EQ(WindowState(main_), before);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  for (QPushButton* button : {main_.btnInstall, main_.btnUnInstall}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QString script = button == main_.btnInstall ? "install.sh" : "uninstall.sh";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(launcher_.calls.empty());
+    const auto messages = TakeMessages(main_);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("找不到脚本 %1。\n\n已查找的文件夹：\n%2\n%3")
+                               .arg(script, QString::fromStdString(folder.Path()),
+                                    QString::fromStdString(programFolder)));
+  }
+  // The boxes belong to the window: no other window came or stayed.
+  QApplication::processEvents();
   EXPECT_EQ(QApplication::topLevelWidgets(), windowsBefore);
   EXPECT_FALSE(about_.isVisible());
+}
+
+TEST_F(SetupWindow, AScriptIsTakenFromTheProgramsFolderWhenTheWorkingFolderHasNone) {
+  WorkingFolder folder;
+  const std::string programFolder = folder.Path() + "/program";
+  std::filesystem::create_directory(programFolder);
+  std::ofstream(programFolder + "/install.sh") << "exit 0\n";
+  std::ofstream(programFolder + "/uninstall.sh") << "exit 0\n";
+  folder.Write("uninstall.sh", "exit 0\n");
+  main_.SetProgramFolder(programFolder);
+  QTest::mouseClick(main_.btnInstall, Qt::LeftButton);
+  QTest::mouseClick(main_.btnUnInstall, Qt::LeftButton);
+  // The working folder's script first, when it has one.
+  EXPECT_EQ(launcher_.calls, (std::vector<std::string>{"script " + programFolder + "/install.sh",
+                                                       "script " + folder.Path() + "/uninstall.sh"}));
+  launcher_.End({ScriptEnd::Way::Exited, 0, "Plotvane is installed.\n", ""});
+  launcher_.End({ScriptEnd::Way::Exited, 0, "Plotvane is uninstalled.\n", ""});
+  // A script that did its work says nothing.
+  EXPECT_TRUE(TakeMessages(main_).empty());
+}
+
+TEST_F(SetupWindow, AScriptThatFailsIsReportedWithWhatItSaid) {
+  WorkingFolder folder;
+  folder.Write("install.sh", "exit 0\n");
+  const QString script = QString::fromStdString(folder.Path() + "/install.sh");
+  std::string manyLines, lastTwenty;
+  for (int i = 1; i <= 30; ++i) manyLines += "line " + std::to_string(i) + "\n";
+  for (int i = 11; i <= 30; ++i) lastTwenty += "\nline " + std::to_string(i);
+  const struct {
+    ScriptEnd end;
+    QString text;
+  } cases[] = {
+      {{ScriptEnd::Way::Exited, 4, "Plotvane is not installed: <registering> failed.\n", ""},
+       QStringLiteral("脚本 %1 运行失败（退出状态 4）。\n\nPlotvane is not installed: <registering> failed.").arg(script)},
+      {{ScriptEnd::Way::Killed, 9, "", ""}, QStringLiteral("脚本 %1 被信号 9 终止。").arg(script)},
+      {{ScriptEnd::Way::NotStarted, 0, "", "No such file or directory"},
+       QStringLiteral("脚本 %1 无法运行：No such file or directory").arg(script)},
+      // What went wrong is at the end of what a script wrote.
+      {{ScriptEnd::Way::Exited, 1, manyLines, ""},
+       QStringLiteral("脚本 %1 运行失败（退出状态 1）。\n").arg(script) + QString::fromStdString(lastTwenty)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    QTest::mouseClick(main_.btnInstall, Qt::LeftButton);
+    // Nothing is said while the script runs.
+    EXPECT_TRUE(TakeMessages(main_).empty());
+    launcher_.End(c.end);
+    const auto messages = TakeMessages(main_);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.text);
+  }
+}
+
+TEST(SetupWindowGone, AScriptEndingAfterTheWindowClosedIsNotReported) {
+  RecordingLauncher launcher;
+  WorkingFolder folder;
+  folder.Write("install.sh", "exit 1\n");
+  {
+    TfrmMain window(launcher);
+    window.btnInstallClick();
+  }
+  launcher.End({ScriptEnd::Way::Exited, 1, "failed\n", ""});
+  EXPECT_EQ(launcher.calls.size(), 1u);
 }
 
 TEST_F(SetupWindow, TheAboutBoxOpensAnyNumberOfTimesWithItsTexts) {
@@ -330,6 +416,28 @@ TEST(SetupWindowWithTheDesktopLauncher, InstallRunsTheScriptOfTheWorkingFolder) 
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "ran " + folder.Path() + "/install.sh\nno input\n");
+}
+
+// And a script that fails, for real: what it wrote to its standard error
+// comes up in the window.
+TEST(SetupWindowWithTheDesktopLauncher, AFailingScriptIsReportedInTheWindow) {
+  WorkingFolder folder;
+  folder.Write("install.sh", "echo 'registering failed' >&2\nexit 5\n");
+  platform::shell::DesktopLauncher launcher;
+  TfrmMain window(launcher);
+  window.show();
+  QTest::mouseClick(window.btnInstall, Qt::LeftButton);
+  // A minute is far beyond running a two-line script on a loaded machine.
+  QMessageBox* box = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        box = window.findChild<QMessageBox*>();
+        return box != nullptr && box->isVisible();
+      },
+      60000));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("脚本 %1/install.sh 运行失败（退出状态 5）。\n\nregistering failed")
+                            .arg(QString::fromStdString(folder.Path())));
 }
 
 }  // namespace

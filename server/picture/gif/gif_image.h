@@ -121,6 +121,9 @@ class TGIFImage : public TGraphic {
   void ReadData(TStream& stream);
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
   std::vector<std::uint8_t> SaveToBytes() const override;
+  // A file that begins with "GIF" and a version this reader knows; its
+  // images and extensions run to the file's end.
+  std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
   int Width() const override;
   int Height() const override;

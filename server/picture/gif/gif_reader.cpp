@@ -22,6 +22,28 @@ constexpr std::size_t kMaxKeptExtensions = 1024;
 constexpr int kMaxRepeatCount = 30000;
 constexpr int kNoByte = -1;
 
+bool MatchesIgnoringCase(const std::uint8_t* p, std::size_t n, const char* text) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::tolower(p[i]) != std::tolower(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+// Header: "GIF" and the version, case ignored. As many bytes as are there
+// (up to 6) must fit it.
+bool StartsLikeGif(const std::uint8_t* bytes, std::size_t size) {
+  if (!MatchesIgnoringCase(bytes, std::min<std::size_t>(size, 3), "GIF")) return false;
+  if (size < 6) return true;
+  return MatchesIgnoringCase(bytes + 3, 3, "87a") || MatchesIgnoringCase(bytes + 3, 3, "89a");
+}
+
+// 1 for "87a", 2 for "89a", 0 for another version.
+std::uint8_t HeaderVersion(const std::uint8_t* header) {
+  if (MatchesIgnoringCase(header + 3, 3, "87a")) return 1;
+  if (MatchesIgnoringCase(header + 3, 3, "89a")) return 2;
+  return 0;
+}
+
 class ByteReader {
  public:
   ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -158,28 +180,19 @@ void TGIFImage::ReadGifStream(std::int64_t size, TStream& stream, bool decodeFir
   ReadGifBytes(bytes.data(), bytes.size(), decodeFirstFrame);
 }
 
+std::uint64_t TGIFImage::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  return size > 0 && StartsLikeGif(head, size) ? MaxFileBytes : 0;
+}
+
 void TGIFImage::ReadGifBytes(const std::uint8_t* bytes, std::size_t size, bool decodeFirstFrame) {
   ResetImage();
   if (size == 0) return;
   ByteReader reader(bytes, size);
 
-  // Header: "GIF" and the version, case ignored.
-  auto matches = [](const std::uint8_t* p, std::size_t n, const char* text) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (std::tolower(p[i]) != std::tolower(static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
-  };
   Version = 0;
-  if (!matches(bytes, std::min<std::size_t>(size, 3), "GIF")) RaiseGifError(kGifUnknownVersion);
-  const std::uint8_t* header = reader.Take(6);
-  if (matches(header + 3, 3, "87a")) {
-    Version = 1;
-  } else if (matches(header + 3, 3, "89a")) {
-    Version = 2;
-  } else {
-    RaiseGifError(kGifUnknownVersion);
-  }
+  if (!StartsLikeGif(bytes, size)) RaiseGifError(kGifUnknownVersion);
+  Version = HeaderVersion(reader.Take(6));
+  if (Version == 0) RaiseGifError(kGifUnknownVersion);
 
   // Logical screen descriptor.
   const std::uint8_t* screen = reader.Take(7);

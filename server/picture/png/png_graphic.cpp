@@ -52,6 +52,13 @@ bool TPngGraphic::IsFormatSignature(TStream& stream) const {
   return n == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0;
 }
 
+std::uint64_t TPngGraphic::UsableFileBytes(const std::uint8_t* head, std::size_t size) const {
+  TMemoryStream stream;
+  stream.WriteBuffer(head, std::min<std::size_t>(size, 8));
+  stream.SetPosition(0);
+  return IsFormatSignature(stream) ? MaxFileBytes : 0;
+}
+
 void RegisterPngFormat() {
   RegisterDibFormat("PNG", "Portable Network Graphic", [] { return std::make_unique<TPngGraphic>(); });
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QPixmap>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include <deque>
@@ -176,6 +177,36 @@ TEST_F(ImageDemo, AChartThatCouldNotBeSavedIsNotShown) {
   EXPECT_EQ(log_.messages[0], QStringLiteral("统计图表图像保存失败!"));
   EXPECT_TRUE(w->PictureBytes().isEmpty());
   EXPECT_TRUE(w->imgPic->pixmap().isNull());
+}
+
+TEST(ImageDemoWindow, StandsInTheMiddleOfTheScreen) {
+  ScriptedPrompts::Log log;
+  TfrmMain w(std::make_unique<ScriptedPrompts>(&log));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_NE(w.screen(), nullptr);
+  const QRect screen = w.screen()->availableGeometry();
+  // Far enough from the corner for a misplaced window to show.
+  ASSERT_GT(screen.width(), 2 * w.width());
+  const QPoint offset = w.frameGeometry().center() - screen.center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST_F(ImageDemo, AFailedCreationLeavesNoPictureToShowOrSave) {
+  auto w = MakeWindow();
+  w->btnBuildClick();
+  ASSERT_FALSE(w->PictureBytes().isEmpty());
+  ASSERT_FALSE(w->imgPic->pixmap().isNull());
+  // The component unregistered, as a user would between two clicks.
+  ASSERT_EQ(RunProgram({PV_REGSVR, "-u", "-s", PV_PLOTVANE_LIBRARY}), 0);
+  QTest::mouseClick(w->btnBuild, Qt::LeftButton);
+  ASSERT_EQ(log_.errors.size(), 1u);
+  EXPECT_TRUE(log_.errors[0].contains(QStringLiteral("Plotvane.PlotvaneObject"))) << log_.errors[0].toStdString();
+  EXPECT_TRUE(w->PictureBytes().isEmpty());
+  EXPECT_TRUE(w->imgPic->pixmap().isNull());
+  log_.names = {QString::fromStdString(Temp("after-failure.jpg"))};
+  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  EXPECT_FALSE(std::filesystem::exists(Temp("after-failure.jpg")));
 }
 
 TEST(ImageDemoUnregistered, CreationFailureIsReportedWithoutAPicture) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/panel/text_helpers.h"
+#include "platform/base/float_format.h"
 #include "tests/engine/axis/axis_fixture.h"
 
 namespace plotvane::testing {
@@ -55,6 +56,77 @@ TEST_F(AxisLabels, ZeroIsLabelledDespiteRounding) {
   ASSERT_EQ(texts.size(), 11u);
   EXPECT_EQ(texts.front(), "1");
   EXPECT_EQ(texts.back(), "0");
+}
+
+// Each label is a whole number of increments: the origin reads 0 in every
+// format, a range that ends on a step has its end label, and no label falls
+// outside the range, at any magnitude.
+TEST_F(AxisLabels, LabelValuesAreWholeIncrements) {
+  struct Case {
+    double Min, Max, Increment;
+    const char* Format;
+    std::size_t Count;
+    const char* First;
+    const char* Last;
+    const char* Origin;  // the text at zero when the range holds it
+  };
+  const Case cases[] = {
+      {0, 0.7, 0.1, "0.000E+00", 8, "7.000E-01", "0.000E+00", "0.000E+00"},
+      {0, 0.0007, 0.0001, "0.000E+00", 8, "7.000E-04", "0.000E+00", "0.000E+00"},
+      {0, 0.3, 0.1, "0.000E+00", 4, "3.000E-01", "0.000E+00", "0.000E+00"},
+      {0, 0.9, 0.1, "0.000E+00", 10, "9.000E-01", "0.000E+00", "0.000E+00"},
+      {0, 1.1, 0.1, "0.000E+00", 12, "1.100E+00", "0.000E+00", "0.000E+00"},
+      {-0.7, 0.7, 0.1, "0.000E+00", 15, "7.000E-01", "-7.000E-01", "0.000E+00"},
+      {0, 7e-6, 1e-6, "0.000E+00", 8, "7.000E-06", "0.000E+00", "0.000E+00"},
+      {0, 5e-10, 1e-10, "0.0E+00", 6, "5.0E-10", "0.0E+00", "0.0E+00"},
+      {0.3, 0.9, 0.1, "0.0", 7, "0.9", "0.3", nullptr},
+      {0, 1e30, 1e29, "#,##0.###", 11, "1E30", "0", "0"},
+      {0, 1e25, 1e24, "#,##0.###", 11, "1E25", "0", "0"},
+      {-1e25, 0, 1e24, "#,##0.###", 11, "0", "-1E25", "0"},
+      {0, 100, 20, "#,##0.###", 6, "100", "0", "0"},
+      {-1000, 1000, 250, "#,##0.###", 9, "1,000", "-1,000", "0"},
+      {-97, -3, 20, "#,##0.###", 4, "-20", "-80", nullptr},
+      {-0.95, -0.05, 0.1, "0.0", 9, "-0.1", "-0.9", nullptr},
+      {1e12, 1e12 + 0.5, 0.1, "#,##0.0", 6, "1,000,000,000,000.5", "1,000,000,000,000.0", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Format) + " over " + FloatToStr(c.Min) + ".." + FloatToStr(c.Max));
+    auto a = MakeAxis(true, c.Min, c.Max);
+    a->SetIncrement(c.Increment);
+    a->SetLabelsSeparation(0);
+    a->SetAxisValuesFormat(c.Format);
+    const Strings texts = DrawBottom(*a);
+    ASSERT_EQ(texts.size(), c.Count);
+    EXPECT_EQ(texts.front(), c.First);
+    EXPECT_EQ(texts.back(), c.Last);
+    if (c.Origin) {
+      const std::size_t origin = static_cast<std::size_t>(std::llround(c.Max / c.Increment));
+      EXPECT_EQ(texts[origin], c.Origin);
+    }
+    for (int pos : a->TickPositions()) {
+      EXPECT_GE(pos, 100);
+      EXPECT_LE(pos, 500);
+    }
+  }
+}
+
+// Values 1e12 and 1e12 + 0.5 with the increment the axis picks: every label
+// lies within the range, none below its minimum.
+TEST_F(AxisLabels, NoLabelBeyondTheEndsOfAHighNarrowRange) {
+  for (bool horizontal : {true, false}) {
+    auto a = MakeAxis(horizontal, 1e12, 1e12 + 0.5);
+    a->SetAxisValuesFormat("0.00");
+    const Strings texts = DrawBottom(*a);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "1000000000000.00");
+    for (const std::string& text : texts) {
+      EXPECT_EQ(text.substr(0, 13), "1000000000000") << text;
+    }
+    for (int pos : a->TickPositions()) {
+      EXPECT_GE(pos, a->StartPixel());
+      EXPECT_LE(pos, a->EndPixel());
+    }
+  }
 }
 
 TEST_F(AxisLabels, LabelsOnAxisAndTicks) {

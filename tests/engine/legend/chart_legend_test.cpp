@@ -156,6 +156,23 @@ TEST_F(LegendTest, SideLegendLayoutSymbolsAndTexts) {
   EXPECT_EQ(chart.ChartRect(), (TRect{10, 20, 313, 280}));
 }
 
+// Series items read each series' title or name: an untitled series
+// without a name is "Series" and its position, and a column break in a
+// title is a blank, not a second column.
+TEST_F(LegendTest, SeriesItemsNameEverySeries) {
+  AddSeries("Alpha", clRed);
+  AddSeries("", clGreen);
+  AddSeries(std::string("Be") + LabelColumnBreak + "ta", clBlue);
+  legend.SetLegendStyle(lsSeries);
+  for (bool checkBoxes : {false, true}) {
+    legend.SetCheckBoxes(checkBoxes);
+    Draw();
+    std::vector<std::string> texts;
+    for (const TRecordedCall& c : Texts()) texts.push_back(c.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Alpha", "Series2", "Be ta"}));
+  }
+}
+
 TEST_F(LegendTest, EachAlignmentTakesItsSide) {
   struct Case {
     TLegendAlignment align;

@@ -168,6 +168,32 @@ TEST_F(DeviceState, BlockCopiesAndStretches) {
   EXPECT_EQ(At(31, 20), clWhite);
 }
 
+// Sources with a side beyond what cairo samples from (about 32,700
+// pixels): shrunk, mirrored, or a part of them at their own size, they land
+// as smaller ones would. Each has a red first half and a blue second half
+// along its long side.
+TEST_F(DeviceState, BlocksFromSourcesAsLongAsTheLimitsAllowLandWhole) {
+  const int kLong = TBitmap::MaxDimension;
+  TBitmap wide(kLong, 3), tall(3, kLong);
+  wide.FillRect(TRect{0, 0, kLong / 2, 3}, clRed);
+  wide.FillRect(TRect{kLong / 2, 0, kLong, 3}, clBlue);
+  tall.FillRect(TRect{0, 0, 3, kLong / 2}, clRed);
+  tall.FillRect(TRect{0, kLong / 2, 3, kLong}, clBlue);
+  // Shrunk into (0, 0)-(40, 30).
+  Dc().StretchBlt(TRect{0, 0, 40, 30}, wide, TRect{0, 0, kLong, 3});
+  ExpectProbes(bitmap, {{5, 15, clRed}, {35, 15, clBlue}, {0, 0, clRed}, {39, 29, clBlue}}, "wide");
+  Dc().StretchBlt(TRect{0, 0, 40, 30}, tall, TRect{0, 0, 3, kLong});
+  ExpectProbes(bitmap, {{20, 3, clRed}, {20, 26, clBlue}, {0, 0, clRed}, {39, 29, clBlue}}, "tall");
+  // Mirrored: blue comes first.
+  Dc().StretchBlt(TRect{40, 0, 0, 30}, wide, TRect{0, 0, kLong, 3});
+  ExpectProbes(bitmap, {{5, 15, clBlue}, {35, 15, clRed}}, "mirrored");
+  // At its own size, centred on the split: the halves meet mid-bitmap.
+  bitmap.Fill(clWhite);
+  const int left = 20 - kLong / 2;
+  Dc().StretchBlt(TRect{left, 10, left + kLong, 13}, wide, TRect{0, 0, kLong, 3});
+  ExpectProbes(bitmap, {{19, 11, clRed}, {20, 11, clBlue}, {20, 9, clWhite}, {20, 13, clWhite}}, "own size");
+}
+
 TEST_F(DeviceState, FrameControlsDrawTheirGlyphs) {
   struct Case {
     unsigned state;

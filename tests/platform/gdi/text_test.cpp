@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/base/utf8.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/text_layout.h"
@@ -182,6 +185,38 @@ TEST_F(Text, TextPathRecordsOutlines) {
   ASSERT_TRUE(dc.GetClipRgn(clip));
   EXPECT_GT(clip.Bounds().Top, 820);
   EXPECT_LT(clip.Bounds().Bottom, 880);
+}
+
+// The C0 controls and DEL draw nothing and take no room, also with extra
+// spacing and in a text path; a text with them draws as the text without.
+TEST_F(Text, ControlCharactersDrawNothingAndTakeNoRoom) {
+  UseFont("Arial", -14);
+  for (int extra : {0, 3}) {
+    Dc().SetTextCharacterExtra(extra);
+    const int plain = Dc().GetTextExtent("AB").cx;
+    for (char c = 1; c < 0x20; ++c) EXPECT_EQ(Dc().GetTextExtent(std::string("A") + c + "B").cx, plain) << int(c);
+    EXPECT_EQ(Dc().GetTextExtent("A\x7F" "B").cx, plain);
+    EXPECT_EQ(Dc().GetTextExtent(std::string("\0\t\r\n", 4)).cx, 0);
+  }
+  Dc().SetTextCharacterExtra(0);
+  const auto picture = [&](const std::string& text) {
+    bitmap.Fill(clWhite);
+    Dc().TextOut(10, 10, text);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(At(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(picture("Sales\r\n2024\tQ1\a\x7F"), picture("Sales2024Q1"));
+  picture("\r\n\t\x1B\x7F");
+  EXPECT_EQ(InkBounds().Right, -1);
+  Dc().BeginPath();
+  Dc().TextOut(10, 10, "\r\n\t");
+  Dc().EndPath();
+  UseBrush(BrushKind::Solid, clRed);
+  UsePen(PenLineStyle::Null);
+  Dc().FillPath();
+  EXPECT_EQ(InkBounds().Right, -1);
 }
 
 TEST_F(Text, MalformedTextAndExtremeSizesAreSafe) {

@@ -1,5 +1,5 @@
-// The screenshot option: which arguments name a file, and a shown window
-// rendered into a PNG that an independent decoder reads back.
+// The window programs' options (both forms, and what is refused), and a
+// shown window rendered into a PNG that an independent decoder reads back.
 
 #include "platform/ui/screenshot.h"
 
@@ -22,26 +22,61 @@
 namespace plotvane::test {
 namespace {
 
-using platform::ui::ScreenshotPath;
+using platform::ui::kScreenshotOption;
+using platform::ui::Option;
+using platform::ui::ProgramOptions;
 using platform::ui::ScreenshotWhenShown;
 
-TEST(ScreenshotOption, NamesTheFileAfterTheOption) {
+constexpr Option kSwitch{"--pv-about", nullptr};
+
+TEST(ProgramOptions, TakeTheirValueAfterAnEqualsSignOrAsTheNextArgument) {
   struct Case {
     QStringList arguments;
-    QString path;
+    QString screenshot;  // the file named
+    bool about;
   };
   const Case cases[] = {
-      {{"prog"}, ""},
-      {{"prog", "--pv-screenshot=/tmp/a.png"}, "/tmp/a.png"},
-      {{"prog", "-platform", "offscreen", "--pv-screenshot=shot.png"}, "shot.png"},
-      {{"prog", "--pv-screenshot=a.png", "--pv-screenshot=b.png"}, "b.png"},
-      {{"prog", "--pv-screenshot="}, ""},
-      {{"prog", "--pv-screenshot", "a.png"}, ""},  // the file goes after "="
-      {{"--pv-screenshot=program-name.png"}, ""},  // the program's own name is no option
+      {{"prog"}, "", false},
+      {{"prog", "--pv-screenshot=/tmp/a.png"}, "/tmp/a.png", false},
+      {{"prog", "--pv-screenshot", "/tmp/a.png"}, "/tmp/a.png", false},
+      {{"prog", "--pv-screenshot", "a=b.png", "--pv-about"}, "a=b.png", true},
+      {{"prog", "--pv-about", "--pv-screenshot=x.png"}, "x.png", true},
+      {{"prog", "--pv-screenshot=a.png", "--pv-screenshot", "b.png"}, "b.png", false},  // the last one wins
+      {{"prog", "--pv-screenshot", "-"}, "-", false},
+      {{"--pv-screenshot=program-name.png"}, "", false},  // the program's own name is no option
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ScreenshotPath(c.arguments), c.path) << c.arguments.join(' ').toStdString();
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    QString error;
+    const auto options = ProgramOptions::Parse(c.arguments, {kScreenshotOption, kSwitch}, &error);
+    ASSERT_TRUE(options.has_value()) << error.toStdString();
+    EXPECT_EQ(options->Value(kScreenshotOption), c.screenshot);
+    EXPECT_EQ(options->Has(kScreenshotOption), !c.screenshot.isEmpty());
+    EXPECT_EQ(options->Has(kSwitch), c.about);
   }
+}
+
+TEST(ProgramOptions, IncompleteOrUnknownOnesAreRefusedWithTheReason) {
+  struct Case {
+    QStringList arguments;
+    QString error;
+  };
+  const Case cases[] = {
+      {{"prog", "--pv-screenshot"}, "--pv-screenshot needs <file.png>"},
+      {{"prog", "--pv-screenshot="}, "--pv-screenshot needs <file.png>"},
+      {{"prog", "--pv-screenshot", "--pv-about"}, "--pv-screenshot needs <file.png>"},
+      {{"prog", "--pv-about=yes"}, "--pv-about takes no value"},
+      {{"prog", "--pv-screenshoot=a.png"}, "unknown argument --pv-screenshoot=a.png"},
+      {{"prog", "shot.png"}, "unknown argument shot.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    QString error;
+    EXPECT_FALSE(ProgramOptions::Parse(c.arguments, {kScreenshotOption, kSwitch}, &error).has_value());
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(platform::ui::UsageLine("pv-setup", {kScreenshotOption, kSwitch}),
+            "usage: pv-setup [--pv-screenshot=<file.png>] [--pv-about]");
 }
 
 class Screenshot : public ::testing::Test {

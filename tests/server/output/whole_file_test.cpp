@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -26,11 +28,16 @@
 #include "platform/base/streams.h"
 #include "server/output/picture_output.h"
 #include "server/output/whole_file.h"
+#include "tests/support/unprivileged.h"
 
 namespace plotvane::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A group of the tests' own that the unprivileged child is given as a
+// supplementary group.
+constexpr gid_t kHelperGroup = 54321;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
@@ -99,7 +106,7 @@ TEST_F(WholeFile, NewFileGetsTheBytesAndTheUmasksMode) {
 TEST_F(WholeFile, ReplacingKeepsModeAndOwner) {
   Put("old.png", std::string(5000, 'x'), 0640);
   if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(Path("old.png").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(Path("old.png").c_str(), kNobody, kNobody), 0);
   }
   WriteWholeFile(Path("old.png"), Bytes("short"));
   EXPECT_EQ(Text(Path("old.png")), "short");
@@ -335,8 +342,14 @@ TEST_F(WholeFile, DevicesAreWrittenDirectly) {
 // not apply, so the writes run in a child that has become "nobody".
 class WholeFileWithoutFolderRights : public WholeFile {
  protected:
-  // Runs write as an unprivileged user; answers whether it succeeded.
-  bool Unprivileged(const std::function<void()>& write) {
+  void SetUp() override {
+    WholeFile::SetUp();
+    if (::geteuid() == 0 && !ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
+  }
+
+  // Runs write as an unprivileged user (with groups as its supplementary
+  // groups); answers whether it succeeded.
+  bool Unprivileged(const std::function<void()>& write, const std::vector<gid_t>& groups = {}) {
     if (::geteuid() != 0) {
       try {
         write();
@@ -347,7 +360,7 @@ class WholeFileWithoutFolderRights : public WholeFile {
     }
     const pid_t child = ::fork();
     if (child == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      if (!BecomeNobody(groups)) ::_exit(3);
       try {
         write();
         ::_exit(0);
@@ -396,6 +409,112 @@ TEST_F(WholeFileWithoutFolderRights, AStickyFolderRefusesTheRenameSoTheFileIsRew
   ASSERT_EQ(::stat(Path("shared/chart.gif").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);  // still root's file
   EXPECT_EQ(Names(Path("shared")), std::vector<std::string>{"chart.gif"});
+}
+
+// A folder the writer owns allows the rename over any file in it, so the
+// file's own permission has to be asked: a file the writer may not write is
+// refused and stays as it was, its owner and mode too; one that its groups
+// may write is replaced as before.
+TEST_F(WholeFileWithoutFolderRights, FilesTheWriterMayNotWriteAreRefusedInItsOwnFolder) {
+  const bool root = ::geteuid() == 0;
+  ASSERT_TRUE(fs::create_directory(Path("mine")));
+  if (root) {
+    ASSERT_EQ(::chown(Path("mine").c_str(), kNobody, kNobody), 0);
+  }
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool othersFile;  // made root's (needs root), else the writer's own
+    gid_t group;
+    bool written;
+  };
+  const Case cases[] = {
+      {"own-444.png", 0444, false, kNobody, false},
+      {"root-444.png", 0444, true, 0, false},
+      {"root-644.png", 0644, true, 0, false},
+      {"root-664-other-group.png", 0664, true, kHelperGroup + 1, false},
+      {"root-664-writers-group.png", 0664, true, kHelperGroup, true},
+  };
+  for (const Case& c : cases) {
+    if (c.othersFile && !root) continue;
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(std::string("mine/") + c.name);
+    Put(std::string("mine/") + c.name, "the old picture", c.mode);
+    if (root) {
+      ASSERT_EQ(::chown(path.c_str(), c.othersFile ? 0 : kNobody, c.othersFile ? c.group : kNobody), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const bool saved = Unprivileged(
+        [&] {
+          if (!TPictureEncoder::Png(Picture()).SaveToFile(path)) throw EFCreateError("refused");
+        },
+        {kHelperGroup});
+    EXPECT_EQ(saved, c.written);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (c.written) {
+      EXPECT_EQ(ReadWholeFile(path), BitmapToPng(*Picture()));
+    } else {
+      EXPECT_EQ(Text(path), "the old picture");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+  }
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    if (!c.othersFile || root) expected.emplace_back(c.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(Path("mine")), expected);  // no temporary file stays
+  if (!root) GTEST_SKIP() << "files of another account can only be made as root: only the writer's own file was tried";
+}
+
+// Under a file-size limit a save that would pass it answers false; the
+// process goes on (no SIGXFSZ ends it) and no temporary file stays, on the
+// road through a temporary file and on the road that writes in place. The
+// limit is set in a child process only, which reports through its status.
+TEST_F(WholeFileWithoutFolderRights, AFileSizeLimitFailsTheSaveAndTheProcessGoesOn) {
+  ASSERT_TRUE(fs::create_directory(Path("free")));
+  ASSERT_TRUE(fs::create_directory(Path("locked")));
+  ASSERT_EQ(::chmod(Path("free").c_str(), 0777), 0);
+  Put("free/old.bmp", "old", 0666);
+  Put("locked/chart.bmp", "old", 0666);
+  ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
+  // 600 x 400 at 24 bits: far beyond a limit of 10 KiB.
+  auto large = [] {
+    auto b = std::make_unique<TBitmap>(600, 400);
+    b->FillRect(TRect{0, 0, 300, 400}, 0x00C000);
+    return b;
+  };
+  const std::string targets[] = {Path("free/new.bmp"), Path("free/old.bmp"), Path("locked/chart.bmp")};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    if (::geteuid() == 0 && !BecomeNobody()) ::_exit(100);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
+    limit.rlim_cur = 10 * 1024;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(102);
+    int answeredTrue = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (TPictureEncoder::Bmp(large()).SaveToFile(targets[i])) answeredTrue |= 1 << i;
+    }
+    ::_exit(answeredTrue);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the child was ended by signal " << WTERMSIG(status);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_LT(WEXITSTATUS(status), 100) << "the child could not set itself up";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that answered true (bit per target)";
+  EXPECT_EQ(Names(Path("free")), std::vector<std::string>{"old.bmp"});
+  EXPECT_EQ(Names(Path("locked")), std::vector<std::string>{"chart.bmp"});
+  EXPECT_EQ(Text(Path("free/old.bmp")), "old");
+  EXPECT_EQ(Text(Path("locked/chart.bmp")), "old");
 }
 
 }  // namespace
