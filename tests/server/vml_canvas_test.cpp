@@ -341,6 +341,13 @@ TEST_F(VmlCanvasTest, ElementsWhollyOutsideThePictureAreNotWritten) {
     c.Draw(canvas);
     EXPECT_EQ(Written().size(), c.Lines);
   }
+  // HTML text of many lines writes the lines inside the picture only.
+  lines.Clear();
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood += "line<BR>";
+  canvas.FormattedTextOut(10, 10, flood, true);
+  EXPECT_GT(Written().size(), 3u);
+  EXPECT_LT(Written().size(), 3u * 250);
   // A line far wider than the picture, across it, keeps only what lies
   // within a picture's width of it, its box moved past what is cut.
   lines.Clear();
