@@ -218,7 +218,9 @@ TEST_F(PolarTest, AxisSettingsRadarsWriteComeBackWhenTheLastRadarLeaves) {
   enum class Road { Removed, Deactivated, Freed };
   const std::pair<Road, const char*> roads[] = {
       {Road::Removed, "removed"}, {Road::Deactivated, "deactivated"}, {Road::Freed, "freed"}};
-  for (const auto& [road, name] : roads) {
+  for (const auto& entry : roads) {
+    const Road road = entry.first;
+    const char* const name = entry.second;
     TPolarChart chart;
     TChartAxis& bottom = *chart.BottomAxis();
     TChartAxis& right = *chart.RightAxis();
