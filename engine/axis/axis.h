@@ -258,6 +258,13 @@ class TChartAxis : public TPersistent {
   // The label increment and date-time step index of this drawing.
   double LabelStep() const { return labelStep_; }
   int DateTimeStepNow() const { return dateTimeStep_; }
+  // A drawing begins: until the axis draws its labels in it, it has no
+  // label increment (0) and no date-time step, whatever an earlier drawing
+  // left, so that what reads them sees this drawing only.
+  void ForgetLabelSteps() {
+    labelStep_ = 0;
+    dateTimeStep_ = NoDateTimeStepIndex;
+  }
 
   // ---- drawing and sizing ----
   // Places the axis; with ShrinkRect its bands are cut off R.

@@ -397,6 +397,8 @@ class TCustomAxisPanel : public TCustomDezPanelExtended, public TAxisPanelHooks 
   void LayoutAxes();
   void CalcSeriesZPositions();
   void ApplySeriesMargins();
+  // The series' margins and the offsets of one axis, and its widening.
+  void ApplyAxisMargins(TChartAxis& Axis);
   void DrawAxes();
   void DrawAllSeries();
   // SlotMates: another active series has the same depth slot.

@@ -132,6 +132,7 @@ void TCustomAxisPanel::LayoutAxes() {
   const std::vector<TChartAxis*>& axes = allAxes_->List();
   for (TChartAxis* axis : axes) {
     axis->SetShownNow(CalcIsAxisVisible(*axis));
+    axis->ForgetLabelSteps();
     axis->ApplyAutoRange();
   }
   for (TChartAxis* axis : axes) axis->RecalcPositions();
@@ -158,46 +159,58 @@ void TCustomAxisPanel::CalcSeriesZPositions() {
 }
 
 void TCustomAxisPanel::ApplySeriesMargins() {
-  for (TChartAxis* axis : allAxes_->List()) {
-    TRect m{0, 0, 0, 0};
-    const bool horizontal = axis->Horizontal();
-    for (const TChartSeries* s : seriesList_) {
-      if (!s->Active() || !s->UsesAxis(*axis)) continue;
-      int a = 0;
-      int b = 0;
-      if (horizontal) {
-        s->ExtraHorizMargins(a, b);
-        if (axis->AutomaticMinimum()) m.Left = std::max(m.Left, a);
-        if (axis->AutomaticMaximum()) m.Right = std::max(m.Right, b);
-      } else {
-        s->ExtraVertMargins(a, b);
-        if (axis->AutomaticMaximum()) m.Top = std::max(m.Top, a);
-        if (axis->AutomaticMinimum()) m.Bottom = std::max(m.Bottom, b);
-      }
+  // A horizontal bar series measures its widest mark over the points its
+  // vertical axis shows in this drawing: the vertical axes take their
+  // margins first, then every series finds its visible points, then the
+  // horizontal axes take theirs. No other margin depends on another axis,
+  // so the order changes nothing else, and the first drawing of a chart is
+  // the same as every later one.
+  for (TChartAxis* axis : allAxes_->List())
+    if (!axis->Horizontal()) ApplyAxisMargins(*axis);
+  for (TChartSeries* s : seriesList_)
+    if (s->Active()) s->CalcVisibleRange();
+  for (TChartAxis* axis : allAxes_->List())
+    if (axis->Horizontal()) ApplyAxisMargins(*axis);
+}
+
+void TCustomAxisPanel::ApplyAxisMargins(TChartAxis& Axis) {
+  TRect m{0, 0, 0, 0};
+  const bool horizontal = Axis.Horizontal();
+  for (const TChartSeries* s : seriesList_) {
+    if (!s->Active() || !s->UsesAxis(Axis)) continue;
+    int a = 0;
+    int b = 0;
+    if (horizontal) {
+      s->ExtraHorizMargins(a, b);
+      if (Axis.AutomaticMinimum()) m.Left = std::max(m.Left, a);
+      if (Axis.AutomaticMaximum()) m.Right = std::max(m.Right, b);
+    } else {
+      s->ExtraVertMargins(a, b);
+      if (Axis.AutomaticMaximum()) m.Top = std::max(m.Top, a);
+      if (Axis.AutomaticMinimum()) m.Bottom = std::max(m.Bottom, b);
     }
-    const int minOffset = axis->MinimumOffset();
-    const int maxOffset = axis->MaximumOffset();
-    const bool offsets = minOffset != 0 || maxOffset != 0;
-    if (offsets) {
-      // An inverted axis draws its minimum at the other end.
-      const int atStart = axis->Inverted() ? maxOffset : minOffset;
-      const int atEnd = axis->Inverted() ? minOffset : maxOffset;
-      if (horizontal) {
-        m.Left = ClampToInt(static_cast<std::int64_t>(m.Left) + atStart);
-        m.Right = ClampToInt(static_cast<std::int64_t>(m.Right) + atEnd);
-      } else {
-        m.Bottom = ClampToInt(static_cast<std::int64_t>(m.Bottom) + atStart);
-        m.Top = ClampToInt(static_cast<std::int64_t>(m.Top) + atEnd);
-      }
+  }
+  const int minOffset = Axis.MinimumOffset();
+  const int maxOffset = Axis.MaximumOffset();
+  const bool offsets = minOffset != 0 || maxOffset != 0;
+  if (offsets) {
+    // An inverted axis draws its minimum at the other end.
+    const int atStart = Axis.Inverted() ? maxOffset : minOffset;
+    const int atEnd = Axis.Inverted() ? minOffset : maxOffset;
+    if (horizontal) {
+      m.Left = ClampToInt(static_cast<std::int64_t>(m.Left) + atStart);
+      m.Right = ClampToInt(static_cast<std::int64_t>(m.Right) + atEnd);
+    } else {
+      m.Bottom = ClampToInt(static_cast<std::int64_t>(m.Bottom) + atStart);
+      m.Top = ClampToInt(static_cast<std::int64_t>(m.Top) + atEnd);
     }
-    axis->WidenForMargins(m);
-    if (offsets) {
-      const bool leftOrTop = horizontal ? axis->OtherSide() : !axis->OtherSide();
-      const std::int64_t size = axis->LabelsBandSize();
-      const std::int64_t labels = axis->LabelsPos();
-      axis->SetPositions(axis->LabelsPos(), ClampToInt(leftOrTop ? labels - size : labels + size),
-                         axis->AxisLinePos());
-    }
+  }
+  Axis.WidenForMargins(m);
+  if (offsets) {
+    const bool leftOrTop = horizontal ? Axis.OtherSide() : !Axis.OtherSide();
+    const std::int64_t size = Axis.LabelsBandSize();
+    const std::int64_t labels = Axis.LabelsPos();
+    Axis.SetPositions(Axis.LabelsPos(), ClampToInt(leftOrTop ? labels - size : labels + size), Axis.AxisLinePos());
   }
 }
 

@@ -202,7 +202,8 @@ class TChartSeries : public TCustomChartSeries {
   // series', the parent link cleared. Its links to other series stay.
   virtual void RemovedFromChart();
   // Exchanges two points in every value list, Colors and Labels; the fed
-  // series are told once, after all have moved.
+  // series are told once, after all have moved. An index outside
+  // 0..Count-1 raises the value lists' index error and nothing changes.
   virtual void SwapPoints(int Index1, int Index2);
 
   // ---- virtual operations (drawing side) ----
@@ -454,9 +455,15 @@ class TChartSeries : public TCustomChartSeries {
 
   // ---- copying ----
   // From another series: the element and series settings, then AssignValues.
-  // Series classes copy their own settings first and end with this. Another
-  // object raises EConvertError "Cannot assign".
+  // Series classes check the copy with RefuseAssignLoop, copy their own
+  // settings and end with this. Another object raises EConvertError
+  // "Cannot assign".
   void Assign(const TPersistent& Source) override;
+  // Raises the circular-dependence error when copying Source (a series
+  // other than this one) would make this series take a source that it
+  // feeds; nothing for any other Source. Called before anything changes,
+  // so that a refused copy leaves this series as it was.
+  void RefuseAssignLoop(const TPersistent& Source) const;
   // The settings of the value lists (X and Y exchanged between vertical and
   // horizontal series), marks, colours, formats, axes (custom axes only from
   // a series of the same chart), then the function (moved from Source when

@@ -189,6 +189,9 @@ void TChartSeries::ReleaseModifiedNotices(bool Send) {
 }
 
 void TChartSeries::SwapPoints(int Index1, int Index2) {
+  // Refused before anything moves: every list holds one value per point.
+  xValues_->CheckIndex(Index1);
+  xValues_->CheckIndex(Index2);
   // Every list moves first; the fed series then reload once, seeing the
   // points whole.
   HoldModifiedNotices();
@@ -279,12 +282,17 @@ void TChartSeries::Assign(const TPersistent& Source) {
     return;
   }
   if (source == this) return;
-  // Refused before anything changes: taking Source's sources must not make
-  // a loop.
-  for (const TComponent* c : source->DataSources().List())
-    if (const auto* s = dynamic_cast<const TChartSeries*>(c)) CheckNoLoop(*s);
+  RefuseAssignLoop(*source);
   AssignSettings(*source);
   AssignValues(*source);
+}
+
+void TChartSeries::RefuseAssignLoop(const TPersistent& Source) const {
+  const auto* source = dynamic_cast<const TChartSeries*>(&Source);
+  if (!source || source == this) return;
+  // Taking Source's sources must not make a loop.
+  for (const TComponent* c : source->DataSources().List())
+    if (const auto* s = dynamic_cast<const TChartSeries*>(c)) CheckNoLoop(*s);
 }
 
 void TChartSeries::AssignSettings(const TChartSeries& Source) {

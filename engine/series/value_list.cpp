@@ -9,6 +9,7 @@
 #include "engine/panel/exceptions.h"
 #include "engine/panel/index_sort.h"
 #include "engine/series/series_data.h"
+#include "platform/base/exception.h"
 #include "platform/base/scope_exit.h"
 
 namespace plotvane {
@@ -164,7 +165,13 @@ double TChartValueList::Range() const {
   return maxValue_ - minValue_;
 }
 
+void TChartValueList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
 void TChartValueList::Exchange(int Index1, int Index2) {
+  CheckIndex(Index1);
+  CheckIndex(Index2);
   std::swap(values_[static_cast<std::size_t>(Index1)], values_[static_cast<std::size_t>(Index2)]);
   modified_ = true;
   if (owner_) owner_->NotifyLinkedSeries(lscModified, Index1);

@@ -93,8 +93,12 @@ class TChartValueList : public TPersistent {
   bool Modified() const { return modified_; }
 
   // ---- order ----
-  // Swaps two values, then tells the owner's linked series.
+  // Swaps two values, then tells the owner's linked series. An index
+  // outside 0..Count-1 raises the list index error and nothing changes.
   void Exchange(int Index1, int Index2);
+  // Raises EListError "List index out of bounds (<index>)" for an index
+  // outside 0..Count-1.
+  void CheckIndex(int Index) const;
   // Every value becomes its own index; then tells the owner's linked series.
   void FillSequence();
   // -1, 0 or 1 comparing the values at Index1 and Index2; reversed for

@@ -1,7 +1,9 @@
 #include "server/vml/vml_canvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "canvas/blend.h"
 #include "canvas/chart_pen.h"
@@ -113,6 +115,23 @@ std::string TVMLCanvas::VmlPathPoints(std::span<const TPoint> Points) const {
   return text;
 }
 
+// ---------------------------------------------------------------- what lies outside
+
+bool TVMLCanvas::OutsidePicture(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) const {
+  const TRect& b = Bounds();
+  if (b.Right <= b.Left || b.Bottom <= b.Top) return false;
+  if (Right < Left) std::swap(Left, Right);
+  if (Bottom < Top) std::swap(Top, Bottom);
+  // A wide pen reaches beyond the element's own box.
+  const std::int64_t reach = std::max(cachedPenWidth_, Pen().Width()) + 1;
+  return Right + reach < b.Left || Left - reach > b.Right || Bottom + reach < b.Top || Top - reach > b.Bottom;
+}
+
+bool TVMLCanvas::OutsidePicture(std::span<const TPoint> Points) const {
+  const TRect r = BoundsOfPoints(Points);
+  return OutsidePicture(r.Left, r.Top, r.Right, r.Bottom);
+}
+
 // ---------------------------------------------------------------- elements
 
 void TVMLCanvas::MoveTo(int X, int Y) {
@@ -122,7 +141,7 @@ void TVMLCanvas::MoveTo(int X, int Y) {
 
 void TVMLCanvas::LineTo(int X, int Y) {
   // A clear pen draws nothing; the position moves all the same.
-  if (!PenClear()) {
+  if (!PenClear() && !OutsidePicture(currentX_, currentY_, X, Y)) {
     AddLine("<v:line from=\"" + VmlPoint(currentX_, currentY_) + "\" to=\"" + VmlPoint(X, Y) + "\"" +
             VmlStroke("line"));
   }
@@ -141,7 +160,7 @@ void TVMLCanvas::VerticalLine(int X, int Y0, int Y1) { DrawLine(X, Y0, X, Y1); }
 
 void TVMLCanvas::VmlRectElement(std::string_view Kind, int X0, int Y0, int X1, int Y1, bool Stroked) {
   const bool outlined = Stroked && !PenClear();
-  if (BrushClear() && !outlined) return;
+  if ((BrushClear() && !outlined) || OutsidePicture(X0, Y0, X1, Y1)) return;
   const TRect r = NormalizeRect(TRect{X0, Y0, X1, Y1});
   std::string text = "<v:";
   text += Kind;
@@ -170,6 +189,7 @@ void TVMLCanvas::Ellipse3D(int X0, int Y0, int X1, int Y1, int Z) {
   if (BrushClear() && PenClear()) return;
   const TPoint a = ProjectPoint(X0, Y0, Z);
   const TPoint b = ProjectPoint(X1, Y1, Z);
+  if (OutsidePicture(a.X, a.Y, b.X, b.Y)) return;
   std::string text = "<v:oval style=\"position:absolute;left:" + N(a.X) + ";top:" + N(a.Y) +
                      ";height:" + N(std::int64_t{b.Y} - a.Y) + ";width:" + N(std::int64_t{b.X} - a.X) + "\"";
   // An oval is filled and stroked unless told otherwise, so a clear brush
@@ -180,7 +200,7 @@ void TVMLCanvas::Ellipse3D(int X0, int Y0, int X1, int Y1, int Z) {
 }
 
 void TVMLCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
-  if (PenClear()) return;
+  if (PenClear() || OutsidePicture(X1, Y1, X2, Y2)) return;
   AddLine(VmlShapeHeader());
   AddLine(" <v:path v=\"ar " + VmlPoint(X1, Y1) + " " + VmlPoint(X2, Y2) + " " + VmlPoint(X3, Y3) + " " +
           VmlPoint(X4, Y4) + " e\"/>");
@@ -188,7 +208,7 @@ void TVMLCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int
 }
 
 void TVMLCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
-  if (BrushClear() && PenClear()) return;
+  if ((BrushClear() && PenClear()) || OutsidePicture(X1, Y1, X2, Y2)) return;
   AddLine(VmlShapeHeader());
   AddLine(" <v:path v=\"m " + VmlPoint((std::int64_t{X1} + X2) / 2, (std::int64_t{Y1} + Y2) / 2) + " at " +
           VmlPoint(X1, Y1) + " " + VmlPoint(X2, Y2) + " " + VmlPoint(X3, Y3) + " " + VmlPoint(X4, Y4) + " x e\"/>");
@@ -196,14 +216,14 @@ void TVMLCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int
 }
 
 void TVMLCanvas::Polygon(std::span<const TPoint> Points) {
-  if (Points.empty() || (BrushClear() && PenClear())) return;
+  if (Points.empty() || (BrushClear() && PenClear()) || OutsidePicture(Points)) return;
   AddLine(VmlShapeHeader());
   AddLine(" <v:path v=\"" + VmlPathPoints(Points) + " x e\"/>");
   AddLine("</v:shape>");
 }
 
 void TVMLCanvas::Polyline(std::span<const TPoint> Points) {
-  if (Points.empty() || PenClear()) return;
+  if (Points.empty() || PenClear() || OutsidePicture(Points)) return;
   AddLine(VmlShapeHeader());
   AddLine(" <v:path v=\"" + VmlPathPoints(Points) + " e\"/>");
   AddLine("</v:shape>");
@@ -225,6 +245,7 @@ void TVMLCanvas::ReleaseBuffer() {
 void TVMLCanvas::FillGradient(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
                               int Balance) {
   (void)Balance;  // VML's sigma blend has no balance
+  if (OutsidePicture(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom)) return;
   AddLine("<v:shape style=\"position:absolute;" + VmlSizeStyle(Bounds()) + ";\" stroked=\"f\">");
   AddLine(" <v:path v=\"M " + VmlPoint(Rect.Left, Rect.Top) + " L " + VmlPoint(Rect.Right, Rect.Top) + " " +
           VmlPoint(Rect.Right, Rect.Bottom) + " " + VmlPoint(Rect.Left, Rect.Bottom) + " X E\"/>");
@@ -253,17 +274,57 @@ void TVMLCanvas::SetPixel3D(int X, int Y, int Z, TColor Color) {
 
 // ---------------------------------------------------------------- text
 
-void TVMLCanvas::VmlTextBox(std::int64_t X, std::int64_t Y, TColor Color, const std::string& Text) {
-  if ((textAlign_ & ta_Center) == ta_Center) {
-    X -= TextWidth(Text) / 2;
-  } else if ((textAlign_ & ta_Right) == ta_Right) {
-    X -= TextWidth(Text);
+std::string TVMLCanvas::TrimToPicture(std::int64_t& X, const std::string& Text, std::int64_t Width) {
+  const TRect& b = Bounds();
+  const std::int64_t side = std::int64_t{b.Right} - b.Left;
+  const std::int64_t keepFrom = b.Left - side;
+  const std::int64_t keepTo = b.Right + side;
+  if (side <= 0 || (X >= keepFrom && X + Width <= keepTo)) return Text;
+  // The cuts between whole characters, and the largest one whose prefix
+  // is no wider than Limit (prefix widths grow with the prefix).
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 0; i < Text.size(); ++i)
+    if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  cuts.push_back(Text.size());
+  const auto lastCutWithin = [&](std::int64_t Limit) {
+    std::size_t lo = 0, hi = cuts.size() - 1;
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo + 1) / 2;
+      if (TextWidth(Text.substr(0, cuts[mid])) <= Limit)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    return cuts[lo];
+  };
+  std::size_t begin = 0;
+  std::size_t end = Text.size();
+  if (X + Width > keepTo) end = lastCutWithin(keepTo - X);
+  if (X < keepFrom) {
+    begin = std::min(lastCutWithin(keepFrom - X), end);
+    X += TextWidth(Text.substr(0, begin));
   }
+  return Text.substr(begin, end - begin);
+}
+
+void TVMLCanvas::VmlTextBox(std::int64_t X, std::int64_t Y, TColor Color, const std::string& Text) {
+  // Above or below the picture first (only the rows, placed at the
+  // picture's left edge): that test needs no text width.
+  const std::int64_t height = TextHeight(Text);
+  if (OutsidePicture(Bounds().Left, Y, Bounds().Left, Y + height)) return;
+  const std::int64_t width = TextWidth(Text);
+  if ((textAlign_ & ta_Center) == ta_Center) {
+    X -= width / 2;
+  } else if ((textAlign_ & ta_Right) == ta_Right) {
+    X -= width;
+  }
+  if (OutsidePicture(X, Y, X + width, Y + height)) return;
+  std::string shown = TrimToPicture(X, Text, width);
   const TFont& font = Font();
   AddLine("<v:textbox style=\"position:absolute; left:" + N(X + 1) + "; top:" + N(Y + 1) +
           "; color:" + VmlColorText(Color) + "; text-align:left; " + " font-family:" + VmlFontFamily(font.Name()) +
           "; font-size:" + N(Round(font.Size() * 1.4)) + "; " + VmlFontStyles(font.Style()) + "\">");
-  AddLine(EscapeMarkup(Text));
+  AddLine(EscapeMarkup(shown));
   AddLine("</v:textbox>");
 }
 

@@ -121,10 +121,20 @@ class TVMLCanvas : public TDezCanvas3D {
   std::string VmlOpacity() const;
   void VmlRectElement(std::string_view Kind, int X0, int Y0, int X1, int Y1, bool Stroked);
   std::string VmlShapeHeader() const;
+  // A text line far wider than the picture keeps only what lies within a
+  // picture's width of it (whole characters; X moves past what is cut in
+  // front), so that its box costs no more than the picture shows.
+  std::string TrimToPicture(std::int64_t& X, const std::string& Text, std::int64_t Width);
   // One text box: opening line, the escaped text, closing line.
   void VmlTextBox(std::int64_t X, std::int64_t Y, TColor Color, const std::string& Text);
   // The points as "m P0 l P1 P2 ... " for polygons and polylines.
   std::string VmlPathPoints(std::span<const TPoint> Points) const;
+  // True when the box from (Left, Top) to (Right, Bottom), in any order and
+  // widened by the pen, lies wholly outside the picture: such an element
+  // is not written, so that text and shapes far outside (a label of many
+  // thousand lines) cost nothing. Nothing is outside before BeginDraw.
+  bool OutsidePicture(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) const;
+  bool OutsidePicture(std::span<const TPoint> Points) const;
   bool PenClear() const { return Pen().Style() == psClear; }
   bool BrushClear() const { return Brush().Style() == bsClear; }
 

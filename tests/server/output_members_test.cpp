@@ -321,6 +321,27 @@ TEST_F(OutputMembers, ControlCharactersInTextsDrawNothing) {
   EXPECT_EQ(differing, 0);
 }
 
+// A value name of a million characters in 350,000 lines: the VML holds
+// only the lines the picture shows, so it is about as long as with a name
+// of one line.
+TEST_F(OutputMembers, VmlOfALabelOfManyLinesHoldsOnlyWhatThePictureShows) {
+  const auto vml = [&](const std::string& name) {
+    EXPECT_EQ(object_->Clear(), S_OK);
+    EXPECT_EQ(object_->AddSeries(1, BStr("s").Get(), BStr("CE2622").Get()), S_OK);
+    EXPECT_EQ(object_->AddValue(5, BStr(name).Get(), BStr("2449A2").Get()), S_OK);
+    EXPECT_EQ(object_->AddValue(7, BStr("b").Get(), BStr("2C672D").Get()), S_OK);
+    com::Variant v;
+    EXPECT_EQ(object_->get_VML(v.Get()), S_OK) << ErrorDescription();
+    return v->vt == com::VT_BSTR ? com::BstrToUtf8(v->bstrVal) : std::string();
+  };
+  std::string many;
+  for (int i = 0; i < 350000; ++i) many += "a\r\n";
+  const std::string one = vml("a\r\n");
+  const std::string all = vml(many);
+  ASSERT_FALSE(one.empty());
+  EXPECT_LT(all.size(), one.size() + 16 * 1024) << one.size();
+}
+
 // Runs a shell command: its exit status, and what it printed (the last
 // line feed taken off).
 int RunCommand(const std::string& Command, std::string& Output) {

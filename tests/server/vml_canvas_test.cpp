@@ -286,6 +286,85 @@ TEST_F(VmlCanvasTest, ElementTexts) {
   }
 }
 
+// Elements wholly outside the 400 x 250 picture are not written, whatever
+// draws them; one that reaches into it by a pixel, or by its pen or its
+// alignment, is.
+TEST_F(VmlCanvasTest, ElementsWhollyOutsideThePictureAreNotWritten) {
+  struct Case {
+    const char* Name;
+    std::function<void(TVMLCanvas&)> Draw;
+    std::size_t Lines;
+  };
+  const TPoint farRight[] = {{500, 10}, {600, 20}, {550, 90}};
+  const TPoint acrossTheTop[] = {{-50, -30}, {600, -20}, {100, 3}};
+  const std::vector<Case> cases = {
+      {"rectangle right of the picture", [](TVMLCanvas& c) { c.Rectangle(410, 10, 450, 40); }, 0},
+      {"rectangle touching the right edge", [](TVMLCanvas& c) { c.Rectangle(400, 10, 450, 40); }, 1},
+      {"fill above the picture", [](TVMLCanvas& c) { c.FillRect(TRect{0, -90, 400, -10}); }, 0},
+      {"line below the picture", [](TVMLCanvas& c) { c.DrawLine(0, 300, 400, 260); }, 0},
+      {"line crossing the picture", [](TVMLCanvas& c) { c.DrawLine(-100, -100, 500, 400); }, 1},
+      {"wide pen reaching in",
+       [](TVMLCanvas& c) {
+         c.Pen().SetWidth(20);
+         c.DrawLine(-15, 0, -15, 200);
+       },
+       1},
+      {"oval left of the picture", [](TVMLCanvas& c) { c.Ellipse(-80, 10, -20, 40); }, 0},
+      {"polygon right of the picture", [&](TVMLCanvas& c) { c.Polygon(farRight); }, 0},
+      {"polygon across the top", [&](TVMLCanvas& c) { c.Polygon(acrossTheTop); }, 3},
+      {"polyline right of the picture", [&](TVMLCanvas& c) { c.Polyline(farRight); }, 0},
+      {"arc and pie below the picture",
+       [](TVMLCanvas& c) {
+         c.Arc(0, 300, 50, 350, 0, 300, 50, 350);
+         c.Pie(0, 300, 50, 350, 0, 300, 50, 350);
+       },
+       0},
+      {"gradient above the picture",
+       [](TVMLCanvas& c) { c.FillGradient(TRect{0, -50, 100, -20}, clRed, clBlue, gdTopBottom, 50); }, 0},
+      {"text below the picture", [](TVMLCanvas& c) { c.TextOut(10, 4900000, "far down"); }, 0},
+      {"text right of the picture", [](TVMLCanvas& c) { c.TextOut(420, 10, "aside"); }, 0},
+      {"text right-aligned into the picture",
+       [](TVMLCanvas& c) {
+         c.SetTextAlign(ta_Right);
+         c.TextOut(420, 10, "a wide enough text");
+         c.SetTextAlign(ta_Left);
+       },
+       3},
+      {"text just above the top edge", [](TVMLCanvas& c) { c.TextOut(10, -5, "high"); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    canvas.ResetToDefaults();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(10);
+    lines.Clear();
+    c.Draw(canvas);
+    EXPECT_EQ(Written().size(), c.Lines);
+  }
+  // HTML text of many lines writes the lines inside the picture only.
+  lines.Clear();
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood += "line<BR>";
+  canvas.FormattedTextOut(10, 10, flood, true);
+  EXPECT_GT(Written().size(), 3u);
+  EXPECT_LT(Written().size(), 3u * 250);
+  // A line far wider than the picture, across it, keeps only what lies
+  // within a picture's width of it, its box moved past what is cut.
+  lines.Clear();
+  const std::string wide(100000, 'w');
+  const int width = canvas.TextWidth(wide);
+  canvas.TextOut(-width / 2, 10, wide);
+  ASSERT_EQ(Written().size(), 3u);
+  const std::string shown = Written()[1];
+  EXPECT_LT(shown.size(), 1200 / canvas.TextWidth("w") + 2);
+  EXPECT_EQ(shown.find_first_not_of('w'), std::string::npos);
+  const std::size_t left = Written()[0].find("left:");
+  ASSERT_NE(left, std::string::npos);
+  const int x = std::stoi(Written()[0].substr(left + 5));
+  EXPECT_LE(x, -400 + 1);
+  EXPECT_GE(x, -400 - canvas.TextWidth("w") + 1);
+}
+
 TEST_F(VmlCanvasTest, AlignedTextMovesLeftByItsWidth) {
   const int width = canvas.TextWidth("Wide text");
   ASSERT_GT(width, 10);

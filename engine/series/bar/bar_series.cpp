@@ -73,6 +73,7 @@ void TCustomBarSeries::SetTickLines(const TChartPen& Value) { tickLines_->Assign
 
 void TCustomBarSeries::Assign(const TPersistent& Source) {
   if (&Source == this) return;  // copied into itself: nothing changes
+  RefuseAssignLoop(Source);  // before any setting of this kind is copied
   if (const auto* s = dynamic_cast<const TCustomBarSeries*>(&Source)) {
     autoMarkPosition_ = s->autoMarkPosition_;
     barWidthPercent_ = s->barWidthPercent_;

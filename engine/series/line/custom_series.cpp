@@ -72,6 +72,7 @@ void TCustomSeries::SetStacked(TCustomSeriesStack Value) {
 
 void TCustomSeries::Assign(const TPersistent& Source) {
   if (&Source == this) return;  // copied into itself: nothing changes
+  RefuseAssignLoop(Source);  // before any setting of this kind is copied
   if (const auto* s = dynamic_cast<const TCustomSeries*>(&Source)) {
     clickableLine_ = s->clickableLine_;
     areaChartBrush_->Assign(*s->areaChartBrush_);

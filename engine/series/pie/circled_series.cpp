@@ -86,6 +86,7 @@ void TCircledSeries::SetRotationAngle(int Value) {
 
 void TCircledSeries::Assign(const TPersistent& Source) {
   if (&Source == this) return;  // copied into itself: nothing changes
+  RefuseAssignLoop(Source);  // before any setting of this kind is copied
   if (const auto* s = dynamic_cast<const TCircledSeries*>(&Source)) {
     circled_ = s->circled_;
     SetRotationAngle(s->rotationAngle_);

@@ -159,6 +159,7 @@ TPieSeries::~TPieSeries() {
 
 void TPieSeries::Assign(const TPersistent& Source) {
   if (&Source == this) return;  // copied into itself: nothing changes
+  RefuseAssignLoop(Source);  // before any setting of this kind is copied
   if (const auto* s = dynamic_cast<const TPieSeries*>(&Source)) {
     angleSize_ = s->angleSize_;
     autoMarkPosition_ = s->autoMarkPosition_;

@@ -1,5 +1,6 @@
 #include "engine/series/polar/polar_series.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -49,15 +50,97 @@ TCustomPolarSeries::TCustomPolarSeries(TComponent* Owner) : TCircledSeries(Owner
   circlePen_ = std::make_unique<TChartPen>(repaint);
 }
 
-TCustomPolarSeries::~TCustomPolarSeries() = default;
+TCustomPolarSeries::~TCustomPolarSeries() { GiveAxesBack(); }
 
 void TCustomPolarSeries::SetParentChart(TCustomAxisPanel* Value) {
   TCircledSeries::SetParentChart(Value);
   pointer_->SetOwnerPanel(ParentChart());
 }
 
+void TCustomPolarSeries::SetActive(bool Value) {
+  TCircledSeries::SetActive(Value);
+  if (!Active()) GiveAxesBack();
+}
+
+void TCustomPolarSeries::RemovedFromChart() {
+  GiveAxesBack();
+  TCircledSeries::RemovedFromChart();
+}
+
+// ---------------------------------------------------------------- what the family writes on the axes
+
+double TCustomPolarSeries::ReadAxisSetting(const TChartAxis& Axis, TAxisSetting Setting) {
+  switch (Setting) {
+    case TAxisSetting::Increment: return Axis.Increment();
+    case TAxisSetting::Inverted: return Axis.Inverted() ? 1 : 0;
+    case TAxisSetting::Logarithmic: return Axis.Logarithmic() ? 1 : 0;
+  }
+  return 0;
+}
+
+void TCustomPolarSeries::SetAxisSetting(TChartAxis& Axis, TAxisSetting Setting, double Value) {
+  switch (Setting) {
+    case TAxisSetting::Increment: Axis.SetIncrement(Value); break;
+    // The direction is written straight into the field: no repaint.
+    case TAxisSetting::Inverted: Axis.SetInvertedQuiet(Value != 0); break;
+    case TAxisSetting::Logarithmic: Axis.SetLogarithmic(Value != 0); break;
+  }
+}
+
+TCustomPolarSeries& TCustomPolarSeries::AxisChangesKeeper() {
+  if (const TCustomAxisPanel* chart = ParentChart()) {
+    for (TChartSeries* s : chart->SeriesList()) {
+      auto* polar = dynamic_cast<TCustomPolarSeries*>(s);
+      if (polar && !polar->axisChanges_.empty()) return *polar;
+    }
+  }
+  return *this;
+}
+
+void TCustomPolarSeries::WriteAxisSetting(TChartAxis& Axis, TAxisSetting Setting, double Value) {
+  const double now = ReadAxisSetting(Axis, Setting);
+  std::vector<TAxisChange>& changes = AxisChangesKeeper().axisChanges_;
+  const auto it = std::find_if(changes.begin(), changes.end(), [&](const TAxisChange& c) {
+    return c.Axis == &Axis && c.Setting == Setting;
+  });
+  if (it == changes.end() && now == Value) return;
+  if (now != Value) SetAxisSetting(Axis, Setting, Value);
+  if (it == changes.end()) {
+    changes.push_back(TAxisChange{&Axis, Setting, now, Value});
+    return;
+  }
+  // A value that someone else set since the last write is the one the
+  // chart has without the family now.
+  if (now != it->Written) it->Before = now;
+  it->Written = Value;
+}
+
+void TCustomPolarSeries::GiveAxesBack() {
+  if (axisChanges_.empty()) return;
+  std::vector<TAxisChange> changes;
+  changes.swap(axisChanges_);
+  TCustomAxisPanel* chart = ParentChart();
+  // Nothing to give back to a chart that is going away.
+  if (!chart || chart->HasState(csDestroying)) return;
+  for (TChartSeries* s : chart->SeriesList()) {
+    auto* polar = dynamic_cast<TCustomPolarSeries*>(s);
+    if (polar && polar != this && polar->Active() && !polar->HasState(csDestroying)) {
+      // It goes on drawing, and writing the same settings.
+      polar->axisChanges_ = std::move(changes);
+      return;
+    }
+  }
+  for (const TAxisChange& c : changes) {
+    // A custom axis may have gone; a setting changed since stays.
+    if (chart->Axes().IndexOf(c.Axis) < 0 || ReadAxisSetting(*c.Axis, c.Setting) != c.Written) continue;
+    SetAxisSetting(*c.Axis, c.Setting, c.Before);
+  }
+  chart->Invalidate();
+}
+
 void TCustomPolarSeries::Assign(const TPersistent& Source) {
   if (&Source == this) return;  // copied into itself: nothing changes
+  RefuseAssignLoop(Source);  // before any setting of this kind is copied
   if (const auto* s = dynamic_cast<const TCustomPolarSeries*>(&Source)) {
     circleLabels_ = s->circleLabels_;
     circleLabelsFont_->Assign(*s->circleLabelsFont_);
@@ -497,7 +580,7 @@ void TCustomPolarSeries::DrawRadialAxes() {
   const int cx = CentreX(), cy = CentreY();
   // Outward is +1 (right or down) or -1 (left or up).
   const auto draw = [&](TChartAxis& axis, int linePos, int outward, int start, int end) {
-    axis.SetLogarithmic(radius->Logarithmic());
+    WriteAxisSetting(axis, TAxisSetting::Logarithmic, radius->Logarithmic() ? 1 : 0);
     const int labels = Sum(linePos, static_cast<std::int64_t>(outward) * axis.TickAxisSize());
     const int title = Sum(labels, static_cast<std::int64_t>(outward) * axis.LabelsBandSize());
     axis.DrawAtPositionsWithRange(labels, title, linePos, false, lo, hi, inc, start, end);
@@ -511,7 +594,7 @@ void TCustomPolarSeries::DrawRadialAxes() {
     draw(axis, linePos, outward, start, end);
   };
   if (TChartAxis* right = chart->RightAxis(); right && right->Visible()) {
-    if (spokeCount_ > 0) right->SetInvertedQuiet(chart->LeftAxis()->Inverted());
+    if (spokeCount_ > 0) WriteAxisSetting(*right, TAxisSetting::Inverted, chart->LeftAxis()->Inverted() ? 1 : 0);
     draw(*right, cx, +1, Sum(cy, -static_cast<std::int64_t>(RadiusY())), cy);
   }
   if (spokeCount_ > 0) return;
@@ -620,7 +703,8 @@ void TRadarSeries::PrepareToDraw() {
   SetRotationAngle(90);
   const TCustomAxisPanel* chart = ParentChart();
   SetSpokeCount(chart ? chart->MaxActiveSeriesPoints() : 0);
-  if (SpokeCount() > 0) SetAngleIncrement(360.0 / SpokeCount());
+  if (TChartAxis* axis = AngleAxis(); axis && SpokeCount() > 0)
+    WriteAxisSetting(*axis, TAxisSetting::Increment, 360.0 / SpokeCount());
 }
 
 double TRadarSeries::XValueAt(int Index) const {

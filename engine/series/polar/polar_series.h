@@ -76,6 +76,10 @@ class TCustomPolarSeries : public TCircledSeries {
 
   // ---- operations ----
   void SetParentChart(TCustomAxisPanel* Value) override;
+  // Leaving the chart, or no longer drawing in it, gives the chart's axes
+  // back what the family wrote on them to draw (see WriteAxisSetting).
+  void SetActive(bool Value) override;
+  void RemovedFromChart() override;
   void DoBeforeDrawValues() override;
   void DoAfterDrawValues() override;
   void DrawVisibleValues() override;
@@ -137,9 +141,36 @@ class TCustomPolarSeries : public TCircledSeries {
   // The radii of radius value V on the axis' range.
   void ValueToRadii(double V, int& RX, int& RY) const;
 
- private:
+  // The series' vertical axis (radii) and horizontal axis (angles); none
+  // without a chart.
   TChartAxis* RadiusAxis() const;
   TChartAxis* AngleAxis() const;
+
+  // A chart axis setting the family writes to draw: a radar's spoke step,
+  // the right axis' direction, a radial axis' scale.
+  enum class TAxisSetting { Increment, Inverted, Logarithmic };
+  // Writes Value into the setting and keeps the value the chart had
+  // without the family (the one before the first write, or one that
+  // someone else set since), for GiveAxesBack.
+  void WriteAxisSetting(TChartAxis& Axis, TAxisSetting Setting, double Value);
+  // When this series keeps the written settings: another active series
+  // of the family in the chart takes them over, or, when there is none,
+  // every setting still as written gets its value back.
+  void GiveAxesBack();
+
+ private:
+  struct TAxisChange {
+    TChartAxis* Axis;
+    TAxisSetting Setting;
+    double Before;
+    double Written;
+  };
+  // The series of the chart that keeps the written settings; this one
+  // when none does.
+  TCustomPolarSeries& AxisChangesKeeper();
+  static double ReadAxisSetting(const TChartAxis& Axis, TAxisSetting Setting);
+  static void SetAxisSetting(TChartAxis& Axis, TAxisSetting Setting, double Value);
+
   TPoint PointOf(int ValueIndex) const;
 
   std::unique_ptr<TSeriesPointer> pointer_;
@@ -158,6 +189,8 @@ class TCustomPolarSeries : public TCircledSeries {
   RandomGenerator random_;
   // The corners of a web, kept from circle to circle.
   std::vector<TPoint> webPoints_;
+  // Kept by one series of the chart at a time.
+  std::vector<TAxisChange> axisChanges_;
 };
 
 class TPolarSeries : public TCustomPolarSeries {

@@ -1,12 +1,15 @@
 // Whole bar charts with marks drawn on the raster canvas, vertical and
 // horizontal, compared with stored pictures within a small tolerance (font
-// smoothing may differ by a few levels between library versions).
+// smoothing may differ by a few levels between library versions). The
+// first drawing of a chart is already the one with room for the marks: a
+// second drawing gives the same pixels.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "canvas/DezConst.h"
 #include "canvas/canvas_unit.h"
@@ -17,8 +20,9 @@
 namespace plotvane::testing {
 namespace {
 
+// The first and the second drawing of one chart.
 template <class Bars>
-std::unique_ptr<TBitmap> DrawBarChart() {
+std::pair<std::unique_ptr<TBitmap>, std::unique_ptr<TBitmap>> DrawBarChartTwice() {
   TCustomAxisPanel chart;
   chart.SetBounds(0, 0, 160, 120);
   chart.SetView3D(false);
@@ -32,7 +36,8 @@ std::unique_ptr<TBitmap> DrawBarChart() {
     series->Marks().Font().SetSize(7);
     for (double v : figures[s]) series->Add(v);
   }
-  return chart.PaintToNewBitmap(clWhite, TRect{0, 0, 160, 120}, pf24bit);
+  auto first = chart.PaintToNewBitmap(clWhite, TRect{0, 0, 160, 120}, pf24bit);
+  return {std::move(first), chart.PaintToNewBitmap(clWhite, TRect{0, 0, 160, 120}, pf24bit)};
 }
 
 // Draws the chart of Bars and compares it with tests/engine/series/pictures/<name>.bmp;
@@ -42,7 +47,7 @@ void ExpectBarChartMatches(const std::string& name) {
   DezConstInitialize();
   DezProcsInitialize();
   DezCanvasInitialize();
-  const auto actual = DrawBarChart<Bars>();
+  const auto [actual, again] = DrawBarChartTwice<Bars>();
   DezCanvasFinalize();
   DezProcsFinalize();
   DezConstFinalize();
@@ -52,6 +57,7 @@ void ExpectBarChartMatches(const std::string& name) {
   TBitmap expected;
   expected.LoadFromFile(reference.string());
   EXPECT_TRUE(PicturesMatch(name, expected, *actual, 32, 40));
+  EXPECT_TRUE(PicturesMatch(name + "_again", *actual, *again, 0, 0));
 }
 
 TEST(BarPicture, BarChartWithMarksMatchesItsReference) { ExpectBarChartMatches<TBarSeries>("bar_chart_marks"); }

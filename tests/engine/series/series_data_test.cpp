@@ -255,7 +255,7 @@ TEST_F(SeriesDataTest, DeletePointsRenumbersPositions) {
   EXPECT_EQ(Values(s.YValues()), (std::vector<double>{0, 30, 40}));
 }
 
-TEST_F(SeriesDataTest, RefusedDeletionsKeepEveryPoint) {
+TEST_F(SeriesDataTest, RefusedDeletionsAndExchangesKeepEveryPoint) {
   struct Case {
     const char* what;
     std::function<void(TChartSeries&)> call;
@@ -276,6 +276,13 @@ TEST_F(SeriesDataTest, RefusedDeletionsKeepEveryPoint) {
       {"quantity wraps", [](TChartSeries& t) { t.DeletePoints(1, INT_MAX); }, range},
       {"both at the limit", [](TChartSeries& t) { t.DeletePoints(INT_MAX, INT_MAX); }, range},
       {"start far below", [](TChartSeries& t) { t.DeletePoints(INT_MIN, INT_MAX); }, range},
+      {"swap at Count", [](TChartSeries& t) { t.SwapPoints(0, 3); }, "List index out of bounds (3)"},
+      {"swap far past the end", [](TChartSeries& t) { t.SwapPoints(1000000, 1); }, "List index out of bounds (1000000)"},
+      {"swap -1", [](TChartSeries& t) { t.SwapPoints(2, -1); }, "List index out of bounds (-1)"},
+      {"swap INT_MIN", [](TChartSeries& t) { t.SwapPoints(INT_MIN, 0); }, "List index out of bounds (-2147483648)"},
+      {"exchange at Count", [](TChartSeries& t) { t.YValues().Exchange(3, 0); }, "List index out of bounds (3)"},
+      {"exchange INT_MAX", [](TChartSeries& t) { t.XValues().Exchange(1, INT_MAX); },
+       "List index out of bounds (2147483647)"},
   };
   for (const Case& c : cases) {
     TChartSeries s;

@@ -311,6 +311,73 @@ TEST_F(SeriesLoopsTest, EveryRoadToALoopIsRefused) {
   e.SetParentChart(nullptr);
 }
 
+// A copy refused as a loop leaves the target of every kind as it was: the
+// kind's own settings are not copied before the refusal.
+TEST_F(SeriesLoopsTest, ARefusedCopyLeavesEveryKindAsItWas) {
+  struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<TChartSeries>()> make;
+    // Changes the kind's own settings away from their defaults.
+    std::function<void(TChartSeries&)> change;
+    // The kind's own settings and the base ones, as text.
+    std::function<std::string(const TChartSeries&)> settings;
+  };
+  const auto base = [](const TChartSeries& s) { return s.Title() + " " + std::to_string(s.Count()); };
+  const Kind kinds[] = {
+      {"bar", [] { return std::make_unique<TBarSeries>(); },
+       [](TChartSeries& s) { dynamic_cast<TBarSeries&>(s).SetBarWidthPercent(40); },
+       [&](const TChartSeries& s) {
+         return base(s) + " " + std::to_string(dynamic_cast<const TBarSeries&>(s).BarWidthPercent());
+       }},
+      {"horizontal bar", [] { return std::make_unique<THorizBarSeries>(); },
+       [](TChartSeries& s) { dynamic_cast<THorizBarSeries&>(s).SetYOrigin(5); },
+       [&](const TChartSeries& s) {
+         return base(s) + " " + std::to_string(dynamic_cast<const THorizBarSeries&>(s).YOrigin());
+       }},
+      {"line", [] { return std::make_unique<TLineSeries>(); },
+       [](TChartSeries& s) { dynamic_cast<TLineSeries&>(s).SetStairs(true); },
+       [&](const TChartSeries& s) { return base(s) + " " + std::to_string(dynamic_cast<const TLineSeries&>(s).Stairs()); }},
+      {"area", [] { return std::make_unique<TAreaSeries>(); },
+       [](TChartSeries& s) { dynamic_cast<TAreaSeries&>(s).SetStairs(true); },
+       [&](const TChartSeries& s) { return base(s) + " " + std::to_string(dynamic_cast<const TAreaSeries&>(s).Stairs()); }},
+      {"pie", [] { return std::make_unique<TPieSeries>(); },
+       [](TChartSeries& s) {
+         dynamic_cast<TPieSeries&>(s).SetExplodeBiggest(30);
+         dynamic_cast<TPieSeries&>(s).SetRotationAngle(45);
+       },
+       [&](const TChartSeries& s) {
+         const auto& pie = dynamic_cast<const TPieSeries&>(s);
+         return base(s) + " " + std::to_string(pie.ExplodeBiggest()) + " " + std::to_string(pie.RotationAngle());
+       }},
+      {"radar", [] { return std::make_unique<TRadarSeries>(); },
+       [](TChartSeries& s) { dynamic_cast<TRadarSeries&>(s).SetCircleLabels(true); },
+       [&](const TChartSeries& s) {
+         return base(s) + " " + std::to_string(dynamic_cast<const TRadarSeries&>(s).CircleLabels());
+       }},
+  };
+  for (const Kind& k : kinds) {
+    // target feeds b, b feeds source: the target taking source's sources
+    // would feed itself.
+    const std::unique_ptr<TChartSeries> target = k.make();
+    const std::unique_ptr<TChartSeries> source = k.make();
+    target->SetParentChart(&chart);
+    source->SetParentChart(&chart);
+    target->SetTitle("target");
+    target->Add(7);
+    b.SetDataSource(target.get());
+    source->SetDataSource(&b);
+    source->SetTitle("source");
+    k.change(*source);
+    const std::string before = k.settings(*target);
+    ExpectLoopRefused([&] { target->Assign(*source); }, Circular);
+    EXPECT_EQ(k.settings(*target), before) << k.name;
+    source->SetDataSource(nullptr);
+    b.SetDataSource(nullptr);
+    source->SetParentChart(nullptr);
+    target->SetParentChart(nullptr);
+  }
+}
+
 TEST_F(SeriesLoopsTest, AReloadThatMeetsALoopEnds) {
   // Lists made by hand can still hold a loop: notices and reloads end.
   b.DataSources().Add(&a);

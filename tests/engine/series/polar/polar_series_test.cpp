@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas_unit.h"
 #include "engine/DezPolar.h"
+#include "engine/Series.h"
 #include "engine/chart/chart_unit.h"
 #include "engine/chart/series_registry.h"
 #include "platform/gdi/bitmap.h"
@@ -205,6 +208,85 @@ TEST_F(PolarTest, DrawingLeavesTheUsersAxisSettings) {
   chart.DrawOnce();
   EXPECT_FALSE(chart.LeftAxis()->Inverted());
   EXPECT_TRUE(chart.TopAxis()->Inverted());
+}
+
+// What radars write on the chart's axes to draw (the bottom axis' spoke
+// step, the right axis' direction and scale after the left one's) stays
+// while one of them draws and comes back when the last one leaves, by any
+// road; a setting someone else changed meanwhile stays as they set it.
+TEST_F(PolarTest, AxisSettingsRadarsWriteComeBackWhenTheLastRadarLeaves) {
+  enum class Road { Removed, Deactivated, Freed };
+  const std::pair<Road, const char*> roads[] = {
+      {Road::Removed, "removed"}, {Road::Deactivated, "deactivated"}, {Road::Freed, "freed"}};
+  for (const auto& entry : roads) {
+    const Road road = entry.first;
+    const char* const name = entry.second;
+    TPolarChart chart;
+    TChartAxis& bottom = *chart.BottomAxis();
+    TChartAxis& right = *chart.RightAxis();
+    bottom.SetIncrement(3);
+    chart.LeftAxis()->SetMinMax(1, 10);
+    chart.LeftAxis()->SetInverted(true);
+    chart.LeftAxis()->SetLogarithmic(true);
+    right.SetVisible(true);
+    std::unique_ptr<TRadarSeries> radars[2] = {std::make_unique<TRadarSeries>(), std::make_unique<TRadarSeries>()};
+    for (auto& radar : radars) {
+      for (int i = 0; i < 8; ++i) radar->Add(1 + i);
+      chart.AddSeries(radar.get());
+    }
+    const auto leave = [&](std::unique_ptr<TRadarSeries>& radar) {
+      switch (road) {
+        case Road::Removed: chart.RemoveSeries(radar.get()); break;
+        case Road::Deactivated: radar->SetActive(false); break;
+        case Road::Freed: radar.reset(); break;
+      }
+    };
+    chart.DrawOnce();
+    EXPECT_EQ(bottom.Increment(), 45) << name;
+    EXPECT_TRUE(right.Inverted()) << name;
+    EXPECT_TRUE(right.Logarithmic()) << name;
+    // The other radar still draws.
+    leave(radars[0]);
+    EXPECT_EQ(bottom.Increment(), 45) << name;
+    EXPECT_TRUE(right.Inverted()) << name;
+    EXPECT_TRUE(right.Logarithmic()) << name;
+    chart.DrawOnce();
+    leave(radars[1]);
+    EXPECT_EQ(bottom.Increment(), 3) << name;
+    EXPECT_FALSE(right.Inverted()) << name;
+    EXPECT_FALSE(right.Logarithmic()) << name;
+    // A step set after a radar wrote its own is kept when it leaves.
+    if (road == Road::Deactivated) {
+      radars[1]->SetActive(true);
+      chart.DrawOnce();
+      EXPECT_EQ(bottom.Increment(), 45);
+      bottom.SetIncrement(5);
+      chart.RemoveSeries(radars[1].get());
+      EXPECT_EQ(bottom.Increment(), 5);
+    }
+  }
+}
+
+// The radius circles follow the left axis' label step of this drawing: a
+// chart whose left axis drew its labels before (on another range, for a
+// line series since removed) draws a radar as a fresh chart does.
+TEST_F(PolarTest, ARadarAfterAnAxisChartDrawsAsOnAFreshChart) {
+  const auto drawRadar = [](TPolarChart& chart) {
+    auto* radar = chart.CreateSeries<TRadarSeries>();
+    for (double v : {-10, 27, 14, 1, 38, 25, 9, 31}) radar->Add(v);
+    chart.DrawOnce();
+    std::vector<std::string> calls;
+    for (const TRecordedCall& c : chart.Recording().Calls()) calls.push_back(c.ToString());
+    return calls;
+  };
+  TPolarChart fresh;
+  TPolarChart used;
+  auto* line = used.CreateSeries<TLineSeries>();
+  for (double v : {0, 1000}) line->Add(v);
+  used.DrawOnce();
+  ASSERT_GT(used.LeftAxis()->LabelStep(), 0);
+  used.FreeAllSeries();
+  EXPECT_EQ(drawRadar(used), drawRadar(fresh));
 }
 
 TEST_F(PolarTest, PolarAngleLabelsRunFromZeroTo350Degrees) {
