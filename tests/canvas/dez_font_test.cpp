@@ -8,6 +8,9 @@ namespace plotvane {
 namespace {
 
 TEST(DezFont, DefaultsComeFromTheCanvasUnit) {
+  // As the canvas unit's start-up sets them from the message table: other
+  // tests in this process start and shut the unit down.
+  InitDefaultFont("8", "Arial", 0x09);
   const TDezFont font;
   EXPECT_EQ(font.Name(), "Arial");
   EXPECT_EQ(font.Size(), 8);

@@ -15,12 +15,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -392,27 +390,37 @@ TEST_F(SetupWindow, ExitClosesTheWindow) {
   EXPECT_TRUE(launcher_.calls.empty());
 }
 
+// The desktop launcher, noting when a script it ran has ended, so that a
+// test can let the script's process object go before the program ends.
+class WatchedDesktopLauncher : public platform::shell::DesktopLauncher {
+ public:
+  void RunScript(const std::string& absolutePath, platform::shell::ScriptDone done) override {
+    DesktopLauncher::RunScript(absolutePath, [this, done](const platform::shell::ScriptEnd& end) {
+      ended = true;
+      done(end);
+    });
+  }
+  bool ended = false;
+};
+
 // The launcher the program uses, once for real: the Install button starts
-// install.sh of the working folder, detached, with no input.
+// install.sh of the working folder, with no input.
 TEST(SetupWindowWithTheDesktopLauncher, InstallRunsTheScriptOfTheWorkingFolder) {
   WorkingFolder folder;
   folder.Write("install.sh",
                "cd \"$(dirname \"$0\")\"\n"
                "{ echo \"ran $0\"; if read line; then echo 'had input'; else echo 'no input'; fi; } > marker.tmp\n"
                "mv marker.tmp marker\n");
-  platform::shell::DesktopLauncher launcher;
+  WatchedDesktopLauncher launcher;
   TfrmMain window(launcher);
   window.show();
   QTest::mouseClick(window.btnInstall, Qt::LeftButton);
-  // Waits for the script's marker file (renamed into place once complete).
-  // A minute is far beyond starting a shell on a loaded two-core machine;
-  // only a script that never ran reaches it.
-  const std::string marker = folder.Path() + "/marker";
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::ifstream in(marker);
+  // Waits, through the event loop, for the script to end; the process
+  // object then deletes itself. A minute is far beyond starting a shell on
+  // a loaded two-core machine; only a script that never ran reaches it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return launcher.ended; }, 60000));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::ifstream in(folder.Path() + "/marker");
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "ran " + folder.Path() + "/install.sh\nno input\n");
