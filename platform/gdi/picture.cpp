@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/base/exception.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/base/streams.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
@@ -62,11 +63,11 @@ class PictureFile {
   // picture would block or never end. The open itself must not wait either
   // (a FIFO's open blocks until a writer comes), so it is non-blocking and
   // the kind of file is checked on the open descriptor.
-  explicit PictureFile(const std::string& fileName) : name_(fileName) {
-    fd_.fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd_.fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+  explicit PictureFile(const std::string& fileName)
+      : name_(fileName), fd_(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+    if (!fd_) throw EFOpenError("Cannot open file \"" + fileName + "\"");
     struct stat info {};
-    if (::fstat(fd_.fd, &info) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    if (::fstat(fd_.Get(), &info) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
     if (!S_ISREG(info.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\": not a regular file");
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > TGraphic::MaxFileBytes) {
       throw EReadError("Cannot read file \"" + fileName + "\"");
@@ -84,7 +85,7 @@ class PictureFile {
     std::size_t done = data.size();
     data.resize(static_cast<std::size_t>(std::max<std::uint64_t>(count, done)));
     while (done < data.size()) {
-      const ssize_t n = ::pread(fd_.fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
+      const ssize_t n = ::pread(fd_.Get(), data.data() + done, data.size() - done, static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw EReadError("Cannot read file \"" + name_ + "\"");
       if (n == 0) break;  // shrank under us: the reader sees what is there
@@ -94,19 +95,9 @@ class PictureFile {
   }
 
  private:
-  // Closed also when the constructor throws.
-  struct Descriptor {
-    int fd = -1;
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-      if (fd >= 0) ::close(fd);
-    }
-  };
-
   std::string name_;
-  Descriptor fd_;
+  // Closed also when the constructor throws.
+  FileDescriptor fd_;
   std::uint64_t size_ = 0;
 };
 

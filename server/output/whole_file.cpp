@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/exception.h"
+#include "platform/base/file_descriptor.h"
 
 namespace plotvane {
 
@@ -36,32 +37,6 @@ constexpr std::size_t kTempNamePrefix = 200;
   throw EFCreateError("Cannot create file \"" + path + "\". " +
                       std::error_code(error, std::generic_category()).message());
 }
-
-// One open descriptor, closed on every path.
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now and answers close's errno, 0 when it succeeded.
-  int Close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // All of bytes at offset 0 of a regular file; 0 or the errno.
 int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size) {
@@ -91,7 +66,7 @@ int ReadAllAt(int fd, std::uint8_t* data, std::size_t size) {
 // The file to write: its folder (open, so that every later step names the
 // same folder) and its name there, after following symbolic links.
 struct Target {
-  Descriptor Folder;
+  FileDescriptor Folder;
   std::string Name;
   bool Exists = false;
   struct stat Stat {};
@@ -126,7 +101,7 @@ Target Resolve(const std::string& path) {
     SplitPath(current, folder, name);
     if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
     Target target;
-    target.Folder = Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    target.Folder = FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!target.Folder) Fail(path, errno);
     target.Name = name;
     if (::fstatat(target.Folder.Get(), name.c_str(), &target.Stat, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -182,11 +157,11 @@ std::string TempName(const std::string& name, unsigned attempt) {
 // every other failure. The temporary file never stays behind.
 int ReplaceThroughTemporary(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
   std::string temp;
-  Descriptor file;
+  FileDescriptor file;
   for (unsigned attempt = 0; attempt < 16; ++attempt) {
     temp = TempName(target.Name, attempt);
     // 0666 under the process's umask, as a new file of its own would be.
-    file = Descriptor(::openat(target.Folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    file = FileDescriptor(::openat(target.Folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                0666));
     if (file || errno != EEXIST) break;
   }
@@ -229,11 +204,11 @@ int ReplaceThroughTemporary(const std::string& path, const Target& target, std::
 void RewriteInPlace(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
   const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
   bool keepOld = true;
-  Descriptor file(::openat(target.Folder.Get(), target.Name.c_str(), O_RDWR | flags));
+  FileDescriptor file(::openat(target.Folder.Get(), target.Name.c_str(), O_RDWR | flags));
   if (!file && errno == EACCES) {
     // A file the process may write but not read: nothing can be kept.
     keepOld = false;
-    file = Descriptor(::openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | flags));
+    file = FileDescriptor(::openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | flags));
   }
   if (!file) Fail(path, errno);
   struct stat st {};
@@ -318,7 +293,7 @@ class WriteSignalsHeld {
 // without a reader answers ENXIO at once. Writing waits for the reader but
 // gives up after WriteStallSeconds without progress.
 void WriteIntoTarget(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
-  Descriptor file(
+  FileDescriptor file(
       ::openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (!file) Fail(path, errno);
   struct stat st {};
