@@ -252,9 +252,20 @@ class TChartAxis : public TPersistent {
   void PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item);
   // Writes a label (or title) text at (X, Y) with Angle, line by line, in
   // the box of Shape (the labels' format when null).
-  void DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape);
+  // OnTick: a label at its tick; centred across a horizontal axis, it is
+  // moved into the picture when it would cross the picture's side.
+  void DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape,
+                     bool OnTick = false);
+  // How far a label centred at (X, Y) moves along X to lie within the
+  // picture's left and right sides (0 when it lies within them).
+  std::int64_t ShiftIntoPicture(std::int64_t X, std::int64_t Y, const std::string& Text);
   // A number with its exponent after "E" raised and smaller.
   void DrawExponentText(int X, int Y, const std::string& Text, int Z);
+  // The values that step labels over Minimum..Maximum at the increment Inc
+  // stand at (as this axis' settings place them), from the top down: the
+  // grids that belong to the labels (the radar's rings) take these too.
+  void ForEachLinearLabelValue(double Minimum, double Maximum, double Inc,
+                               const std::function<void(double)>& Visit) const;
   // The label increment and date-time step index of this drawing.
   double LabelStep() const { return labelStep_; }
   int DateTimeStepNow() const { return dateTimeStep_; }

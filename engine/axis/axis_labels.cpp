@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -172,29 +173,34 @@ void TChartAxis::DrawLinearLabels() {
     DrawCalendarLabels();
     return;
   }
+  ForEachLinearLabelValue(curMinimum_, curMaximum_, inc, [this](double Value) { DrawValueLabel(Value); });
+}
+
+void TChartAxis::ForEachLinearLabelValue(double Minimum, double Maximum, double Inc,
+                                         const std::function<void(double)>& Visit) const {
   // Every label is the first one less a whole number of increments. When
   // the first label is itself a whole multiple of the increment, each label
   // is its own multiple, so that zero reads 0 and the end of a range that
   // ends on a step is labelled.
-  double first = curMaximum_;
-  if (FloatToStr(curMinimum_) != FloatToStr(curMaximum_) && roundFirstLabel_) {
-    first = WholeStepsAtOrBelow(curMaximum_ / inc) * inc;
+  double first = Maximum;
+  if (FloatToStr(Minimum) != FloatToStr(Maximum) && roundFirstLabel_) {
+    first = WholeStepsAtOrBelow(Maximum / Inc) * Inc;
   }
   double top = 0;
-  const bool multiples = IsWholeSteps(first / inc, top) && std::abs(top) < MaxExactWholeNumber;
-  if (multiples) first = top * inc;
+  const bool multiples = IsWholeSteps(first / Inc, top) && std::abs(top) < MaxExactWholeNumber;
+  if (multiples) first = top * Inc;
   const bool single =
-      rangeIsZero_ || curMaximum_ - curMinimum_ < MinAxisRange || FloatToStr(first) == FloatToStr(first - inc);
+      Maximum - Minimum == 0 || Maximum - Minimum < MinAxisRange || FloatToStr(first) == FloatToStr(first - Inc);
   if (single || !multiples) {
     // Whole increments from the first label down to the minimum; a single
     // label only when it lies within the range.
-    double count = WholeStepsAtOrBelow((first - curMinimum_) / inc);
+    double count = WholeStepsAtOrBelow((first - Minimum) / Inc);
     if (single) count = std::min(count, 0.0);
-    for (double k = 0; k <= count && k <= MaxValueLabelSteps; ++k) DrawValueLabel(first - k * inc);
+    for (double k = 0; k <= count && k <= MaxValueLabelSteps; ++k) Visit(first - k * Inc);
     return;
   }
-  const double bottom = WholeStepsAtOrAbove(curMinimum_ / inc);
-  for (double j = top; j >= bottom && top - j <= MaxValueLabelSteps; --j) DrawValueLabel(j * inc);
+  const double bottom = WholeStepsAtOrAbove(Minimum / Inc);
+  for (double j = top; j >= bottom && top - j <= MaxValueLabelSteps; --j) Visit(j * Inc);
 }
 
 void TChartAxis::DrawCalendarLabels() {
@@ -367,13 +373,14 @@ void TChartAxis::PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item) {
     alternateFlag_ = !alternateFlag_;
   }
   if (horizontal_) {
-    DrawLabelText(Pos, ClampToInt(across), labelsAngle_, Text, Item);
+    DrawLabelText(Pos, ClampToInt(across), labelsAngle_, Text, Item, true);
   } else {
-    DrawLabelText(ClampToInt(across), Pos, labelsAngle_, Text, Item);
+    DrawLabelText(ClampToInt(across), Pos, labelsAngle_, Text, Item, true);
   }
 }
 
-void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape) {
+void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape,
+                               bool OnTick) {
   TCanvas3D& canvas = chart_->Canvas();
   const bool h = horizontal_;
   const bool o = otherSide_;
@@ -458,6 +465,8 @@ void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text,
     }
   }
 
+  if (OnTick && Angle == 0 && (align & 6) == 6) x += ShiftIntoPicture(x, y, Text);
+
   TDezCustomShape& shape = Shape ? *Shape : items_->LabelFormat();
   if (!shape.Transparent()) {
     const int half = canvas.TextWidth("W") / 2;
@@ -524,6 +533,32 @@ void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text,
     }
   }
   canvas.SetTextAlign(0);
+}
+
+std::int64_t TChartAxis::ShiftIntoPicture(std::int64_t X, std::int64_t Y, const std::string& Text) {
+  TCanvas3D& canvas = chart_->Canvas();
+  const TRect picture = chart_->ChartBounds();
+  int lines = 0;
+  const std::int64_t width = MultiLineTextWidth(canvas, Text, lines);
+  // A label wider than the picture keeps its left edge in it.
+  const std::int64_t room = static_cast<std::int64_t>(picture.Right) - picture.Left;
+  // The canvas centres a text of width w at X - w / 2; in 3D the anchor is
+  // projected first, so the shift is measured where the text lands.
+  std::int64_t shift = 0;
+  for (int round = 0; round < 3; ++round) {
+    const TPoint p = canvas.ProjectPoint(ClampToInt(X + shift), ClampToInt(Y), depthPixel_);
+    const std::int64_t left = static_cast<std::int64_t>(p.X) - width / 2;
+    std::int64_t by = 0;
+    if (left < picture.Left) {
+      by = picture.Left - left;
+    } else if (left + width > picture.Right && width <= room) {
+      by = picture.Right - (left + width);
+      if (left + by < picture.Left) by = picture.Left - left;
+    }
+    if (by == 0) break;
+    shift += by;
+  }
+  return shift;
 }
 
 void TChartAxis::DrawExponentText(int X, int Y, const std::string& Text, int Z) {

@@ -118,14 +118,9 @@ void TChartAxis::ShiftRange(double Offset, bool CheckLimits) {
 // ---- value to pixel ----
 
 int TChartAxis::ClampPixel(double P) const {
-  if (P > maxCoordinate_) return maxCoordinate_;
-  if (P < -maxCoordinate_) return -maxCoordinate_;
   // A value that is not a number has no place on the axis.
   if (P != P) return centerPixel_;
-  // Within the coordinate range adding and taking away 1.5 x 2^52 rounds to
-  // the nearest integer, halves to even, without a library call.
-  constexpr double kRounder = 6755399441055744.0;
-  return static_cast<int>((P + kRounder) - kRounder);
+  return PixelAt(0, P, maxCoordinate_);
 }
 
 double TChartAxis::LinearOffsetPixels(double Value) const {

@@ -38,6 +38,18 @@ inline int ClampToInt(std::int64_t v) {
 inline int Round(double x) { return SaturateToInt(RoundToEvenDouble(x)); }
 inline std::int64_t Round64(double x) { return SaturateToInt64(RoundToEvenDouble(x)); }
 
+// A device coordinate: Origin (a whole pixel) plus Offset rounded halves to
+// even, the sum worked out in floating point and held within -Limit..Limit.
+// A value far off its axis then lands far outside the picture, at a place
+// the device still takes, and no integer sum can overflow on the way.
+// An offset that is not a number counts as none.
+inline int PixelAt(double Origin, double Offset, int Limit) {
+  const double p = Origin + (std::isnan(Offset) ? 0.0 : RoundToEvenDouble(Offset));
+  if (!(p < Limit)) return std::isnan(p) ? 0 : Limit;
+  if (!(p > -Limit)) return -Limit;
+  return static_cast<int>(p);
+}
+
 // Toward zero, saturating.
 inline int Trunc(double x) { return SaturateToInt(std::trunc(x)); }
 inline std::int64_t Trunc64(double x) { return SaturateToInt64(std::trunc(x)); }

@@ -252,10 +252,10 @@ int TCustomBarSeries::CategoryPos(int ValueIndex, int BasePos) const {
       pos = BasePos - Half(barPixels_);
       break;
     default:
-      pos = BasePos + Round((slotIndex_ - slotCount_ * 0.5 - 1) * barPixels_);
+      pos = PixelAt(BasePos, (slotIndex_ - slotCount_ * 0.5 - 1) * barPixels_, EngineMaxDrawCoordinate());
       break;
   }
-  if (offsetPercent_ != 0) pos += Round(offsetPercent_ * barPixels_ * 0.01);
+  if (offsetPercent_ != 0) pos = PixelAt(pos, offsetPercent_ * barPixels_ * 0.01, EngineMaxDrawCoordinate());
   return pos;
 }
 

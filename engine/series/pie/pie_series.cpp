@@ -474,7 +474,7 @@ void TPieSeries::ExplodedRadii(int Index, int& RX, int& RY) const {
 int TPieSeries::SliceEndDepth(int Index) const {
   if (!sliceDepth_.HasEntry(Index)) return EndZ();
   const double span = static_cast<double>(EndZ()) - StartZ();
-  return Sum(StartZ(), Round64(sliceDepth_.Value(Index) * span * 0.01));
+  return PixelAt(StartZ(), sliceDepth_.Value(Index) * span * 0.01, EngineMaxDrawCoordinate());
 }
 
 double TPieSeries::SliceDrawDistance(int Index) const {

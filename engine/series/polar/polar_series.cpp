@@ -193,23 +193,37 @@ TPoint TCustomPolarSeries::ValueToPolarPoint(double Angle, double Value, int RX,
   if (!axis) return centre;
   const double lo = axis->Minimum(), hi = axis->Maximum();
   const double a = axis->Inverted() ? hi - Value : Value - lo;
-  if (hi == lo || !std::isfinite(a)) return centre;
-  double rx, ry;
-  if (axis->Logarithmic()) {
+  if (hi == lo || std::isnan(a)) return centre;
+  const bool logarithmic = axis->Logarithmic();
+  double span = 0, part = 0;
+  if (logarithmic) {
     // Logarithms of values at or below 0 do not exist: such a point, or any
     // point on such a range, sits at the centre.
     if (a <= 0 || Value <= 0 || lo <= 0 || hi <= 0) return centre;
-    const double span = std::log(hi) - std::log(lo);
-    const double part = axis->Inverted() ? std::log(hi) - std::log(Value) : std::log(Value) - std::log(lo);
-    rx = static_cast<double>(Pixels(RX / span * part));
-    ry = static_cast<double>(Pixels(RY / span * part));
-  } else {
-    if (a < 0) return centre;
-    rx = a * RX / (hi - lo);
-    ry = a * RY / (hi - lo);
+    span = std::log(hi) - std::log(lo);
+    part = axis->Inverted() ? std::log(hi) - std::log(Value) : std::log(Value) - std::log(lo);
+  } else if (a < 0) {
+    return centre;
+  }
+  // The radius in pixels for a full-scale radius R.
+  const auto radius = [&](int R) {
+    return logarithmic ? static_cast<double>(Pixels(R / span * part)) : a * R / (hi - lo);
+  };
+  double rx = radius(RX), ry = radius(RY);
+  if (std::isnan(rx) || std::isnan(ry)) return centre;
+  // A point far beyond the range stays on its own spoke: its radii shrink
+  // together to the farthest the device takes from the centre, so that the
+  // clip cuts its lines where they leave the chart.
+  const int limit = EngineMaxDrawCoordinate();
+  const double room =
+      std::max(0.0, limit - std::max(std::fabs(static_cast<double>(centre.X)), std::fabs(static_cast<double>(centre.Y))));
+  const double full = std::max(std::fabs(static_cast<double>(RadiusX())), std::fabs(static_cast<double>(RadiusY())));
+  if (std::max(std::fabs(rx), std::fabs(ry)) > room && full > 0) {
+    rx = std::copysign(room * std::fabs(static_cast<double>(RX)) / full, rx);
+    ry = std::copysign(room * std::fabs(static_cast<double>(RY)) / full, ry);
   }
   const double t = RotationRad() + Angle * kDegToRad;
-  return TPoint{Sum(centre.X, Pixels(std::cos(t) * rx)), Sum(centre.Y, -Pixels(std::sin(t) * ry))};
+  return TPoint{PixelAt(centre.X, std::cos(t) * rx, limit), PixelAt(centre.Y, -(std::sin(t) * ry), limit)};
 }
 
 int TCustomPolarSeries::XScreenPos(int ValueIndex) const {
@@ -329,9 +343,27 @@ bool IsGap(const TChartSeries& S, int Index) {
 
 }  // namespace
 
+bool TCustomPolarSeries::AnyPointBeyondRange() const {
+  const TChartAxis* axis = RadiusAxis();
+  if (!axis) return false;
+  for (int i = FirstVisibleIndex(); i <= LastVisibleIndex() && i >= 0; ++i) {
+    if (IsGap(*this, i)) continue;
+    const double v = YValues().Value(i);
+    if (axis->Inverted() ? v < axis->Minimum() : v > axis->Maximum()) return true;
+  }
+  return false;
+}
+
 void TCustomPolarSeries::DrawVisibleValues() {
   TCustomAxisPanel* chart = ParentChart();
   if (!chart) return;
+  // Points beyond the radius range run out of the disc along their spokes:
+  // their lines are cut at the chart's edge, as points off an axis are.
+  const bool clip = chart->ClipPoints() && AnyPointBeyondRange();
+  if (clip) chart->ClipToChart();
+  TScopeExit unclip([&] {
+    if (clip) chart->UnclipChart();
+  });
   TCircledSeries::DrawVisibleValues();
   if (!pointer_->Visible()) return;
   TCanvas3D& canvas = chart->Canvas();
@@ -547,29 +579,20 @@ void TCustomPolarSeries::DrawRadiusGrid() {
   }
   if (!(inc > 0)) return;
   const double lo = axis->Minimum(), hi = axis->Maximum();
-  double v = hi / inc;
+  const double v = hi / inc;
   if (!(std::fabs(v) < 2147483647.0) || !(std::fabs((hi - lo) / inc) < kMaxGridLines)) return;
   ApplyGridPen(canvas, *axis);
-  v = axis->RoundFirstLabel() ? std::trunc(v) * inc : hi;
-  const auto circle = [&](double value) {
+  // The rings stand where the radius labels do: whole multiples of the
+  // increment, the end of a range that ends on a step included.
+  const bool ends = axis->LabelsOnAxis();
+  axis->ForEachLinearLabelValue(lo, hi, inc, [&](double value) {
     int rx, ry;
     ValueToRadii(value, rx, ry);
+    // Without labels on the axis the ends have none, and so no ring.
+    if (!ends && (ry <= 0 || ry >= RadiusY())) return;
     canvas.Brush().SetStyle(bsClear);
     DrawPolarCircle(rx, ry, EndZ());
-  };
-  if (axis->LabelsOnAxis()) {
-    while (v > hi) v -= inc;
-    while (v >= lo) {
-      circle(v);
-      v -= inc;
-    }
-  } else {
-    while (v >= hi) v -= inc;
-    while (v > lo) {
-      circle(v);
-      v -= inc;
-    }
-  }
+  });
 }
 
 void TCustomPolarSeries::DrawRadialAxes() {

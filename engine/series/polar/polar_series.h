@@ -104,8 +104,11 @@ class TCustomPolarSeries : public TCircledSeries {
   // The pixel of a radius value at Angle (degrees), on the full-scale
   // radii RX, RY of the vertical axis' range: the centre for a value at or
   // below the range's start, an empty range, or (logarithmic) a value or
-  // minimum at or below 0.
+  // minimum at or below 0. A value beyond the range's end lies on its
+  // spoke, no farther out than the device takes.
   TPoint ValueToPolarPoint(double Angle, double Value, int RX, int RY) const;
+  // A visible point lies beyond the far end of the radius axis.
+  bool AnyPointBeyondRange() const;
   // The grid and background are drawn behind the values: the chart's
   // AxisBehind, turned round when a perspective view sees the back face.
   bool GridBehindValues() const;

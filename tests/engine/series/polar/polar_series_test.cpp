@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,6 +27,13 @@
 
 namespace plotvane::testing {
 namespace {
+
+// A number for a failure message, short.
+std::string Short(double Value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", Value);
+  return text;
+}
 
 class PolarTest : public SeriesTest {
  protected:
@@ -76,7 +85,8 @@ TEST_F(PolarTest, RadiusValuesMapOntoTheDisc) {
       {"logarithmic zero value", 1, 100, false, true, 0, -1},
       {"logarithmic negative value", 1, 100, false, true, -5, -1},
       {"logarithmic zero minimum", 0, 100, false, true, 10, -1},
-      {"saturating", 0, 10, false, false, 1e15, std::numeric_limits<int>::max() - 200.0},
+      // Far beyond the range: out along its spoke to the device's limit.
+      {"far beyond", 0, 10, false, false, 1e15, 1e10},
   };
   for (const MappingCase& c : cases) {
     TPolarChart chart;
@@ -94,9 +104,102 @@ TEST_F(PolarTest, RadiusValuesMapOntoTheDisc) {
     if (c.expected < 0)
       EXPECT_EQ(p.X, s->CentreX()) << c.name;
     else if (c.expected > 1e9)
-      EXPECT_EQ(p.X, std::numeric_limits<int>::max()) << c.name;
+      EXPECT_EQ(p.X, EngineMaxDrawCoordinate()) << c.name;
     else
       EXPECT_EQ(p.X, s->CentreX() + c.expected) << c.name;
+  }
+}
+
+// ---- values far beyond the radius range
+
+// A radar point beyond its range runs out along its own spoke, however far
+// (up to the largest double), and its lines are drawn under the chart's
+// clip; no coordinate leaves the range the device takes. Flat and 3D, with
+// the range set and taken from the values.
+TEST_F(PolarTest, AFarRadarPointLiesOnItsSpokeAndItsLinesAreClipped) {
+  const double far[] = {std::numeric_limits<double>::max(), 1e306, 1e50};
+  struct Range {
+    const char* name;
+    bool set;
+    double min, max;
+  };
+  const Range ranges[] = {{"own range", false, 0, 0}, {"0..10", true, 0, 10}, {"-75.4..-67.13", true, -75.4, -67.13},
+                          {"-2.2..147.94", true, -2.2, 147.94}};
+  for (bool in3D : {false, true}) {
+    for (double value : far) {
+      for (const Range& range : ranges) {
+        const std::string where = std::string(in3D ? "3D " : "flat ") + Short(value) + " " + range.name;
+        TPolarChart chart;
+        chart.SetView3D(in3D);
+        auto* radar = chart.CreateSeries<TRadarSeries>();
+        for (double v : {range.min + 1, value, range.min + 2, range.min + 3, range.min + 1}) radar->Add(v);
+        if (range.set) chart.LeftAxis()->SetMinMax(range.min, range.max);
+        chart.DrawOnce();
+        const int limit = EngineMaxDrawCoordinate();
+        for (const char* name : {"MoveTo3D", "LineTo3D", "Line3D"})
+          for (const TRecordedCall& c : chart.Recording().CallsNamed(name))
+            for (std::size_t i = 0; i < c.Args.size(); ++i)
+              ASSERT_LE(std::abs(c.Args[i]), limit) << where << ": " << c.ToString();
+        if (!range.set) continue;  // the range reaches the value: nothing lies beyond
+        const TPoint p{radar->XScreenPos(1), radar->YScreenPos(1)};
+        // Spoke 1 of 5 points 72 degrees counter-clockwise from the top.
+        const double dx = p.X - radar->CentreX(), dy = radar->CentreY() - p.Y;
+        const double spokeX = std::cos((90 + 72) * std::numbers::pi / 180) * radar->RadiusX();
+        const double spokeY = std::sin((90 + 72) * std::numbers::pi / 180) * radar->RadiusY();
+        EXPECT_NEAR(std::atan2(dy, dx), std::atan2(spokeY, spokeX), 1e-6) << where;
+        EXPECT_GT(std::hypot(dx, dy), 1e6) << where;
+        bool drawnTo = false;
+        for (const TRecordedCall& c : chart.Recording().CallsNamed("LineTo3D")) {
+          if (c.Pen.Color != radar->SeriesColor() || c.Arg(0) != p.X || c.Arg(1) != p.Y) continue;
+          drawnTo = true;
+          EXPECT_GT(c.ClipDepth, 0) << where << ": the line to the far point is clipped";
+        }
+        EXPECT_TRUE(drawnTo) << where;
+      }
+    }
+  }
+}
+
+// ---- radius rings on the rows of their labels
+
+// The rings stand at the values the radius labels stand at (whole multiples
+// of the increment), so each ring's top row is a label's tick row, the end
+// of a range that ends on a step included; flat and 3D, on and off the step.
+TEST_F(PolarTest, RadarRingsStandOnTheRowsOfTheirLabels) {
+  struct RingCase {
+    const char* name;
+    double min, max, increment;
+    std::size_t rings;
+  };
+  const RingCase cases[] = {
+      {"0.3..0.9 by 0.3", 0.3, 0.9, 0.3, 3},  {"0..0.7 by 0.1", 0, 0.7, 0.1, 8},
+      {"0.25..0.95 by 0.2", 0.25, 0.95, 0.2, 3}, {"0.1..1 by 0.3", 0.1, 1, 0.3, 3},
+      {"0..100 by 20", 0, 100, 20, 6},        {"-3..-0.3 by 0.3", -3, -0.3, 0.3, 10},
+  };
+  constexpr TColor ringColour = 0x123456;
+  for (bool in3D : {false, true}) {
+    for (const RingCase& c : cases) {
+      const std::string where = std::string(in3D ? "3D " : "flat ") + c.name;
+      TPolarChart chart;
+      chart.SetView3D(in3D);
+      auto* radar = chart.CreateSeries<TRadarSeries>();
+      for (int i = 0; i < 5; ++i) radar->Add(c.min);
+      chart.LeftAxis()->SetMinMax(c.min, c.max);
+      chart.LeftAxis()->SetIncrement(c.increment);
+      chart.LeftAxis()->Grid().SetColor(ringColour);
+      chart.RightAxis()->SetVisible(true);
+      chart.DrawOnce();
+      // Each ring is a web through its corners, the first on spoke 0 (the
+      // top); the rows count in the drawing's own (unprojected) plane.
+      std::set<int> ringRows;
+      for (const TRecordedCall& r : chart.Recording().CallsNamed("Polyline3D"))
+        if (r.Pen.Color == ringColour && !r.Points.empty() && r.Points[0].X == radar->CentreX())
+          ringRows.insert(r.Points[0].Y);
+      const std::vector<int>& ticks = chart.RightAxis()->TickPositions();
+      const std::set<int> labelRows(ticks.begin(), ticks.end());
+      EXPECT_EQ(ringRows.size(), c.rings) << where;
+      EXPECT_EQ(ringRows, labelRows) << where;
+    }
   }
 }
 
