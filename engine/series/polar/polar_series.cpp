@@ -205,9 +205,12 @@ TPoint TCustomPolarSeries::ValueToPolarPoint(double Angle, double Value, int RX,
   } else if (a < 0) {
     return centre;
   }
-  // The radius in pixels for a full-scale radius R.
+  // The radius in pixels for a full-scale radius R. Near the largest
+  // doubles a x R overflows where a / (Maximum - Minimum) does not.
   const auto radius = [&](int R) {
-    return logarithmic ? static_cast<double>(Pixels(R / span * part)) : a * R / (hi - lo);
+    if (logarithmic) return static_cast<double>(Pixels(R / span * part));
+    const double r = a * R / (hi - lo);
+    return std::isinf(r) ? a / (hi - lo) * R : r;
   };
   double rx = radius(RX), ry = radius(RY);
   if (std::isnan(rx) || std::isnan(ry)) return centre;

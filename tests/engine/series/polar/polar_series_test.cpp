@@ -85,6 +85,10 @@ TEST_F(PolarTest, RadiusValuesMapOntoTheDisc) {
       {"logarithmic zero value", 1, 100, false, true, 0, -1},
       {"logarithmic negative value", 1, 100, false, true, -5, -1},
       {"logarithmic zero minimum", 0, 100, false, true, 10, -1},
+      // At the end of a range that ends at the largest double.
+      {"largest double", 0, std::numeric_limits<double>::max(), false, false, std::numeric_limits<double>::max(), 100},
+      {"largest double inverted", -std::numeric_limits<double>::max() / 2, std::numeric_limits<double>::max() / 2,
+       true, false, -std::numeric_limits<double>::max() / 2, 100},
       // Far beyond the range: out along its spoke to the device's limit.
       {"far beyond", 0, 10, false, false, 1e15, 1e10},
   };
