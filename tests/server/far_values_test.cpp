@@ -242,8 +242,9 @@ TEST_F(FarValues, LabelsThatWouldCrossThePicturesSidesMoveInside) {
   }
 }
 
-// A label that fits beside its tick stays centred on it: the middle label of
-// a symmetric range stands in the middle of its text box.
+// Only labels that would cross a side move: the middle label "0.000E+00"
+// stands at the same place whether the end labels beside it were moved in
+// (ends at 1e300) or not.
 TEST_F(FarValues, LabelsWithinThePictureStayOnTheirTicks) {
   Fresh(2, false);
   for (double v : {-5.0, 5.0}) Add(v);
