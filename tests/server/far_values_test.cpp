@@ -243,8 +243,8 @@ TEST_F(FarValues, LabelsThatWouldCrossThePicturesSidesMoveInside) {
 }
 
 // Only labels that would cross a side move: the middle label "0.000E+00"
-// stands at the same place whether the end labels beside it were moved in
-// (ends at 1e300) or not.
+// stands at the same place on a range whose end labels are moved in (ends
+// at 1e300) as on a narrower one.
 TEST_F(FarValues, LabelsWithinThePictureStayOnTheirTicks) {
   Fresh(2, false);
   for (double v : {-5.0, 5.0}) Add(v);
