@@ -148,7 +148,9 @@ HRESULT StoreThroughUnnamedFile(const std::string& path, const RegistryData& dat
     error = NameUnnamedFile(fd.Get(), folder.Get(), temp.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
   }
   if (error != 0) return REGDB_E_WRITEREGDB;
-  if (close(fd.Release()) != 0 || rename(temp.c_str(), path.c_str()) != 0) {
+  // Renamed at once, so that the name is there only for that instant; the
+  // bytes are on the disk already, so the file is closed afterwards.
+  if (rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return REGDB_E_WRITEREGDB;
   }
