@@ -269,12 +269,16 @@ TEST_F(BackImageMember, JunkFilesCostWhatTheyHoldNotWhatTheyClaim) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof result));
+    EXPECT_EQ(result[0], c.width);
     if (!kAddressSanitizer) {
       EXPECT_EQ(result[2], 1) << "no address-space limit could be set";
+      EXPECT_LE(result[1], c.maxGrowthMb) << "peak growth in MB";
     }
-    EXPECT_EQ(result[0], c.width);
-    EXPECT_LE(result[1], c.maxGrowthMb) << "peak growth in MB";
     std::filesystem::remove(path);
+  }
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "under AddressSanitizer (whose shadow memory an address-space limit would cut, and which "
+                    "changes what is resident) only the outcomes were checked, not memory";
   }
 }
 
