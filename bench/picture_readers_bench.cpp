@@ -1,20 +1,28 @@
 // Reading background pictures: a PCX file of a chart's size, a windows
 // metafile of a few thousand figures played at that size, and files of
 // 1000 MiB that are no picture, or hold a small one, read from their first
-// bytes only.
+// bytes only; and the peak memory that junk files cost.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/picture/jpeg_image.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/pcx_image.h"
 #include "server/PvPngGr.h"
+#include "server/picture/gif/gif_image.h"
 #include "tests/platform/picture/sample_pictures.h"
 
 namespace plotvane {
@@ -107,6 +115,132 @@ void BM_ReadSmallBitmapAtTheStartOfALargeFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSmallBitmapAtTheStartOfALargeFile)->Unit(benchmark::kMicrosecond);
+
+// Kilobytes on the line key of /proc/self/status, -1 when not there.
+long StatusKb(const char* key) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::strtol(line + std::strlen(key), nullptr, 10);
+  }
+  std::fclose(status);
+  return kb;
+}
+
+// The peak resident memory, in KiB above what the process held before,
+// that load costs in a child process; -1 when it could not be measured.
+long PeakGrowthKb(const std::function<void()>& load) {
+  int report[2];
+  if (::pipe(report) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::close(report[0]);
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {  // the peak starts from now
+      std::fputs("5", refs);
+      std::fclose(refs);
+    }
+    const long before = StatusKb("VmRSS:");
+    try {
+      load();
+    } catch (...) {
+    }
+    const long growth = StatusKb("VmHWM:") - before;
+    (void)!::write(report[1], &growth, sizeof growth);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  long growth = -1;
+  if (::read(report[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth)) growth = -1;
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return growth;
+}
+
+// Junk background files: a 64-byte BMP claiming 32767 x 2048 pixels, a
+// valid 66-byte run-length BMP of 8192 x 8192 (held once: 256 MiB), and
+// GIF and JPEG headers followed by 1000 MiB of zeros. Counter peak_MiB:
+// the peak resident memory one load costs, measured in a child.
+void BM_JunkFilePeakMemory(benchmark::State& state) {
+  auto bmp = [](std::int32_t width, std::int32_t height, int bpp, int compression, std::uint32_t colours,
+                const Bytes& extra) {
+    Bytes b(54, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    auto put32 = [&b](std::size_t at, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(10, 54 + colours * 4);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    b[26] = 1;
+    b[28] = static_cast<std::uint8_t>(bpp);
+    put32(30, static_cast<std::uint32_t>(compression));
+    put32(46, colours);
+    b.insert(b.end(), extra.begin(), extra.end());
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    return b;
+  };
+  std::unique_ptr<LargeFile> large;
+  std::string path = "/tmp/pv-bench-junk-" + std::to_string(::getpid());
+  std::function<void()> load;
+  switch (state.range(0)) {
+    case 0:
+    case 1: {
+      const Bytes bytes = state.range(0) == 0 ? bmp(32767, 2048, 24, 0, 0, Bytes(10, 0x77))
+                                              : bmp(8192, 8192, 8, 1, 1, {0x10, 0x20, 0x30, 0, 0xFF, 0, 0, 0, 0, 1, 0, 0});
+      FILE* f = std::fopen(path.c_str(), "wb");
+      if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        if (f) std::fclose(f);
+        state.SkipWithError("could not make the file");
+        return;
+      }
+      std::fclose(f);
+      state.SetLabel(state.range(0) == 0 ? "BMP claiming 32767 x 2048" : "run-length BMP 8192 x 8192");
+      load = [path] {
+        TBitmap bitmap;
+        bitmap.LoadFromFile(path);
+      };
+      break;
+    }
+    case 2:
+      large = std::make_unique<LargeFile>(Bytes{'G', 'I', 'F', '8', '9', 'a', 0x40, 0, 0x40, 0, 0, 0, 0});
+      state.SetLabel("GIF header, then zeros");
+      load = [p = large->Path()] {
+        TGIFImage gif;
+        gif.LoadFromFile(p);
+      };
+      break;
+    default:
+      large = std::make_unique<LargeFile>(Bytes{0xFF, 0xD8});
+      state.SetLabel("JPEG header, then zeros");
+      load = [p = large->Path()] {
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(p);
+      };
+      break;
+  }
+  if (large && !large->Ok()) {
+    state.SkipWithError("could not make the file");
+    return;
+  }
+  double peakKb = 0;
+  for (auto _ : state) {
+    const long growth = PeakGrowthKb(load);
+    if (growth < 0) {
+      state.SkipWithError("the peak memory could not be measured");
+      break;
+    }
+    peakKb = std::max(peakKb, static_cast<double>(growth));
+  }
+  if (!large) std::remove(path.c_str());
+  state.counters["peak_MiB"] = peakKb / 1024.0;
+}
+BENCHMARK(BM_JunkFilePeakMemory)->DenseRange(0, 3)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plotvane

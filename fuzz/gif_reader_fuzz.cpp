@@ -2,7 +2,8 @@
 // beyond the limits; every frame it reads decodes or fails cleanly; a frame
 // it decodes, written by our writer and read back, gives the same pixels.
 // Frames are capped far below the bitmap limits here, so that a tiny file
-// claiming a huge picture costs the fuzzer nothing.
+// claiming a huge picture costs the fuzzer nothing. Read as a file (through
+// the reader's window), the same bytes give the same frames.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/base/exception.h"
 #include "server/PvGIF.h"
+#include "memory_file.h"
 #include "usable_bytes_check.h"
 
 namespace {
@@ -25,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.LoadFromBytes(data, size);
   } catch (const Exception&) {
   }
+  TGIFImage streamed;
+  streamed.MaxFramePixels = kMaxFuzzPixels;
+  try {
+    MemoryFile file(data, size);
+    streamed.LoadFromFileReader(file, size);
+  } catch (const Exception&) {
+  }
+  if (streamed.FrameCount() != image.FrameCount() || streamed.Empty() != image.Empty()) std::abort();
   CheckNotTurnedAway(image, data, size, !image.Empty());
   const TBitmap* decoded = nullptr;
   for (const auto& frame : image.Frames()) {

@@ -127,9 +127,15 @@ TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) 
     case fmOpenWrite: flags |= O_WRONLY; break;
     case fmOpenReadWrite: flags |= O_RDWR; break;
   }
-  do {
-    fd_ = ::open(path.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR);
+  // A zero byte would cut the name short at the system and open another file.
+  if (path.find('\0') != std::string::npos) {
+    fd_ = -1;
+    errno = EINVAL;
+  } else {
+    do {
+      fd_ = ::open(path.c_str(), flags, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+  }
   if (fd_ < 0) {
     const int err = errno;
     if (mode == fmCreate) throw EFCreateError("Cannot create file \"" + path + "\". " + Reason(err));
@@ -191,6 +197,7 @@ void TFileStream::SetSize(std::int64_t size) {
 // ---- whole files -------------------------------------------------------------
 
 void WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+  if (path.find('\0') != std::string::npos) throw EFCreateError("Cannot create file \"" + path + "\". " + Reason(EINVAL));
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw EFCreateError("Cannot create file \"" + path + "\". " + Reason(errno));

@@ -4,14 +4,17 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/base/unnamed_file.h"
 #include "platform/com/registry.h"
 
 namespace plotvane::platform::com {
@@ -103,12 +106,67 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Writes a temporary file beside path and renames it over path.
+// A free temporary name beside path ("<path>.XXXXXX" with six random
+// letters or digits).
+std::string TemporaryName(const std::string& path, unsigned attempt) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uint64_t random = 0;
+  if (getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    random = (static_cast<std::uint64_t>(getpid()) << 20) ^ (attempt * 0x9E3779B97F4A7C15ull) ^
+             static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
+  }
+  std::string name = path + ".";
+  for (int i = 0; i < 6; ++i, random /= 62) name += kLetters[random % 62];
+  return name;
+}
+
+bool FillRegistryFile(int fd, const RegistryData& data) {
+  return WriteAll(fd, data.Serialize()) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+}
+
+// Writes the new content into a file without a name in the registry's
+// folder and names it only when it is whole and on the disk (a temporary
+// name at once renamed over path), so that a process killed while writing
+// leaves nothing behind. *unsupported tells a file system without unnamed
+// files (nothing was done).
+HRESULT StoreThroughUnnamedFile(const std::string& path, const RegistryData& data, bool* unsupported) {
+  *unsupported = false;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  FileDescriptor folder(open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) return REGDB_E_WRITEREGDB;
+  FileDescriptor fd(OpenUnnamedFile(folder.Get()));
+  if (fd.Get() < 0) {
+    *unsupported = UnnamedFilesUnsupported(errno);
+    return REGDB_E_WRITEREGDB;
+  }
+  if (!FillRegistryFile(fd.Get(), data)) return REGDB_E_WRITEREGDB;
+  std::string temp;
+  int error = EEXIST;
+  for (unsigned attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+    temp = TemporaryName(path, attempt);
+    error = NameUnnamedFile(fd.Get(), folder.Get(), temp.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+  }
+  if (error != 0) return REGDB_E_WRITEREGDB;
+  // Renamed at once, so that the name is there only for that instant; the
+  // bytes are on the disk already, so the file is closed afterwards.
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return REGDB_E_WRITEREGDB;
+  }
+  return S_OK;
+}
+
+// Replaces the registry file whole; through a named temporary file beside
+// it where the file system has no unnamed files.
 HRESULT Store(const std::string& path, const RegistryData& data) {
+  bool unsupported = false;
+  const HRESULT result = StoreThroughUnnamedFile(path, data, &unsupported);
+  if (!unsupported) return result;
   std::string temp = path + ".XXXXXX";
   FileDescriptor fd(mkostemp(temp.data(), O_CLOEXEC));
   if (fd.Get() < 0) return REGDB_E_WRITEREGDB;
-  const bool written = WriteAll(fd.Get(), data.Serialize()) && fchmod(fd.Get(), 0644) == 0 && fsync(fd.Get()) == 0;
+  const bool written = FillRegistryFile(fd.Get(), data);
   if (close(fd.Release()) != 0 || !written || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return REGDB_E_WRITEREGDB;

@@ -187,7 +187,8 @@ void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   height_ = decoded.Height;
   dpiX_ = decoded.DpiX;
   dpiY_ = decoded.DpiY;
-  pixels_.assign(decoded.Pixels.begin(), decoded.Pixels.end());
+  // Taken over, not copied: a large picture is in memory once.
+  pixels_ = std::move(decoded.Pixels);
   Changed();
 }
 

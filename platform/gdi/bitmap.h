@@ -32,6 +32,9 @@ struct TBitmapPixel {
 static_assert(sizeof(TBitmapPixel) == 4);
 static_assert(std::is_trivial_v<TBitmapPixel>);
 
+// The storage of a bitmap's pixels.
+using TBitmapPixels = std::vector<TBitmapPixel, platform::gdi::TPooledAllocator<TBitmapPixel>>;
+
 class TBitmap : public TGraphic {
  public:
   // Limits of one bitmap: each side and the whole area.
@@ -115,7 +118,7 @@ class TBitmap : public TGraphic {
   // Pooled storage whose new pixels are left as they are: every pixel is
   // written by whoever makes the bitmap (a fill or a copy), once, and a
   // picture's pixels are reused by the next picture of the process.
-  std::vector<TBitmapPixel, platform::gdi::TPooledAllocator<TBitmapPixel>> pixels_;
+  TBitmapPixels pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

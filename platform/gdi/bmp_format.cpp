@@ -252,9 +252,11 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
     return out;
   }
 
-  Allocate();
+  // The rows the header declares must be in the file before the picture
+  // is allocated: a tiny file claiming a huge picture costs nothing.
   const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(width) * bpp + 31) / 32) * 4;
   if (rowBytes * static_cast<std::uint64_t>(height) > bitsSize) Invalid();
+  Allocate();
   for (std::int64_t r = 0; r < height; ++r) {
     const std::uint8_t* src = bits + r * rowBytes;
     TBitmapPixel* dst = rowOf(r);

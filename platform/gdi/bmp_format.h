@@ -11,13 +11,14 @@
 
 namespace plotvane::platform::gdi {
 
-// Pixels top row first, as TBitmap keeps them.
+// Pixels top row first, as TBitmap keeps them (in its own storage, so that
+// a bitmap takes them over without a copy).
 struct DecodedBmp {
   int Width = 0;
   int Height = 0;
   int DpiX = 96;
   int DpiY = 96;
-  std::vector<TBitmapPixel> Pixels;
+  TBitmapPixels Pixels;
 };
 
 // Throws EInvalidGraphic for anything malformed, truncated or larger than

@@ -57,14 +57,19 @@ Registry& Formats() {
 }
 
 // One open picture file, closed on every path.
-class PictureFile {
+class PictureFile final : public TGraphicFileReader {
  public:
   // Only regular files are read: opening a FIFO or a device named like a
   // picture would block or never end. The open itself must not wait either
   // (a FIFO's open blocks until a writer comes), so it is non-blocking and
   // the kind of file is checked on the open descriptor.
+  // A name holding a zero byte is refused: the system would see it cut
+  // there and open another file.
   explicit PictureFile(const std::string& fileName)
-      : name_(fileName), fd_(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+      : name_(fileName),
+        fd_(fileName.find('\0') == std::string::npos
+                ? ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                : -1) {
     if (!fd_) throw EFOpenError("Cannot open file \"" + fileName + "\"");
     struct stat info {};
     if (::fstat(fd_.Get(), &info) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\"");
@@ -77,7 +82,20 @@ class PictureFile {
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
 
-  std::uint64_t Size() const { return size_; }
+  std::uint64_t Size() const override { return size_; }
+
+  std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size && offset + done < size_) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, size_ - offset - done));
+      const ssize_t n = ::pread(fd_.Get(), data + done, want, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw EReadError("Cannot read file \"" + name_ + "\"");
+      if (n == 0) break;  // shrank under us
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
 
   // Fills data with the bytes from data.size() up to count (the file's
   // first count bytes in all); fewer when the file is shorter than it said.
@@ -111,7 +129,13 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
   file.ReadUpTo(data, std::min<std::uint64_t>(file.Size(), FileHeadBytes));
   const std::uint64_t usable = UsableFileBytes(data.data(), data.size());
   if (usable == 0) throw EInvalidGraphic("The file \"" + fileName + "\" is not a picture of its kind");
-  file.ReadUpTo(data, std::min({file.Size(), usable, MaxFileBytes}));
+  data = {};
+  LoadFromFileReader(file, usable);
+}
+
+void TGraphic::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) {
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min({file.Size(), usable, MaxFileBytes})));
+  data.resize(file.ReadAt(0, data.data(), data.size()));
   LoadFromBytes(data.data(), data.size());
 }
 
@@ -140,6 +164,11 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> value) {
   graphic_ = std::move(value);
   Hook();
   Changed();
+}
+
+std::unique_ptr<TGraphic> TPicture::TakeGraphic() {
+  if (graphic_) graphic_->OnChange = nullptr;
+  return std::move(graphic_);
 }
 
 TBitmap& TPicture::Bitmap() {

@@ -17,6 +17,18 @@ namespace plotvane {
 class TBitmap;
 class TCanvas;
 
+// A picture file being read, for the kinds of graphic that take its bytes
+// as they use them instead of reading it whole first.
+class TGraphicFileReader {
+ public:
+  virtual ~TGraphicFileReader() = default;
+  // The file's length when it was opened (at most TGraphic::MaxFileBytes).
+  virtual std::uint64_t Size() const = 0;
+  // Up to size bytes from offset; fewer only where the file ends (it may
+  // have shrunk meanwhile). Throws EReadError.
+  virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) = 0;
+};
+
 class TGraphic : public TPersistent {
  public:
   virtual int Width() const = 0;
@@ -50,6 +62,13 @@ class TGraphic : public TPersistent {
   void LoadFromFile(const std::string& fileName);
   void SaveToFile(const std::string& fileName) const;
 
+  // The reading of a file whose head this kind accepted (usable is what
+  // UsableFileBytes answered). By default the file's first usable bytes
+  // are read and handed to LoadFromBytes; kinds whose files cannot tell
+  // their length up front read the file as they decode instead, so that
+  // memory follows what the file really holds.
+  virtual void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable);
+
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value) { if (value != transparent_) { transparent_ = value; Changed(); } }
   bool Modified() const { return modified_; }
@@ -82,6 +101,9 @@ class TPicture : public TPersistent {
   void SetGraphic(const TGraphic* value);
   // Takes value over.
   void SetGraphic(std::unique_ptr<TGraphic> value);
+  // Hands the held graphic over (null when none); the picture is left
+  // empty without a change notification.
+  std::unique_ptr<TGraphic> TakeGraphic();
 
   // The held bitmap. When the picture holds another kind of graphic or
   // none, it is first replaced by an empty bitmap, as the class library does.

@@ -45,7 +45,11 @@ static void pv_error_exit(j_common_ptr cinfo) {
 }
 
 static void pv_emit_message(j_common_ptr cinfo, int msg_level) {
-  /* A picture cut short would show made-up grey rows: refuse it. */
+  /* A picture cut short would show made-up grey rows: refuse it. A file
+   * cut short and then closed with an end marker is the same picture cut
+   * short (libjpeg meets the marker inside the scan data), so it fails with
+   * the same message. */
+  if (msg_level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) cinfo->err->msg_code = JWRN_JPEG_EOF;
   if (msg_level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) pv_error_exit(cinfo);
   if (msg_level < 0) cinfo->err->num_warnings++;
 }
@@ -73,11 +77,69 @@ static void pv_init_error(pv_error_mgr* err, j_common_ptr cinfo) {
 
 /* ------------------------------------------------------------------ decode */
 
+/* Bytes taken from a reader as libjpeg asks for them. */
+enum { PV_JPEG_READ_CHUNK = 64 * 1024 };
+
+typedef struct pv_reader_source {
+  struct jpeg_source_mgr pub;
+  const pv_jpeg_reader* reader;
+  unsigned long long taken; /* bytes read from the reader so far */
+  JOCTET buffer[PV_JPEG_READ_CHUNK];
+} pv_reader_source;
+
 typedef struct pv_decoder {
   struct jpeg_decompress_struct cinfo;
   pv_error_mgr err;
   struct jpeg_progress_mgr progress;
+  pv_reader_source source;
 } pv_decoder;
+
+static void pv_source_init(j_decompress_ptr cinfo) { (void)cinfo; }
+static void pv_source_term(j_decompress_ptr cinfo) { (void)cinfo; }
+
+static boolean pv_source_fill(j_decompress_ptr cinfo) {
+  pv_reader_source* src = (pv_reader_source*)cinfo->src;
+  size_t n = src->reader->read(src->reader->context, src->buffer, sizeof src->buffer);
+  if (n == (size_t)-1) pv_fail((j_common_ptr)cinfo, "JPEG error: the file could not be read");
+  if (n == 0) {
+    /* As libjpeg's own sources do: warn (which fails the decode here),
+     * else end the data with an end marker. */
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = (JOCTET)0xFF;
+    src->buffer[1] = (JOCTET)JPEG_EOI;
+    n = 2;
+  } else {
+    src->taken += n;
+  }
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = n;
+  return TRUE;
+}
+
+static void pv_source_skip(j_decompress_ptr cinfo, long num_bytes) {
+  struct jpeg_source_mgr* src = cinfo->src;
+  if (num_bytes <= 0) return;
+  while (num_bytes > (long)src->bytes_in_buffer) {
+    num_bytes -= (long)src->bytes_in_buffer;
+    (void)(*src->fill_input_buffer)(cinfo);
+  }
+  src->next_input_byte += num_bytes;
+  src->bytes_in_buffer -= (size_t)num_bytes;
+}
+
+static int pv_decode(const unsigned char* data, size_t size, const pv_jpeg_reader* reader,
+                     unsigned long long file_size, const pv_jpeg_limits* limits, const pv_jpeg_sink* sink,
+                     unsigned long long* used, char message[PV_JPEG_MESSAGE_SIZE]);
+
+int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits* limits, const pv_jpeg_sink* sink,
+                   char message[PV_JPEG_MESSAGE_SIZE]) {
+  return pv_decode(data, size, NULL, size, limits, sink, NULL, message);
+}
+
+int pv_jpeg_decode_from(const pv_jpeg_reader* reader, unsigned long long size, const pv_jpeg_limits* limits,
+                        const pv_jpeg_sink* sink, unsigned long long* used, char message[PV_JPEG_MESSAGE_SIZE]) {
+  return pv_decode(NULL, 0, reader, size, limits, sink, used, message);
+}
 
 static int pv_dpi(const struct jpeg_decompress_struct* cinfo, unsigned int density) {
   if (density == 0) return 0;
@@ -86,8 +148,9 @@ static int pv_dpi(const struct jpeg_decompress_struct* cinfo, unsigned int densi
   return 0;
 }
 
-int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits* limits, const pv_jpeg_sink* sink,
-                   char message[PV_JPEG_MESSAGE_SIZE]) {
+static int pv_decode(const unsigned char* data, size_t size, const pv_jpeg_reader* reader,
+                     unsigned long long file_size, const pv_jpeg_limits* limits, const pv_jpeg_sink* sink,
+                     unsigned long long* used, char message[PV_JPEG_MESSAGE_SIZE]) {
   pv_decoder* d = (pv_decoder*)calloc(1, sizeof(pv_decoder));
   message[0] = '\0';
   if (!d) {
@@ -106,8 +169,18 @@ int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits*
   if (limits->max_memory > 0) d->cinfo.mem->max_memory_to_use = limits->max_memory;
   d->progress.progress_monitor = pv_progress;
   d->cinfo.progress = &d->progress;
-  if (!data || size == 0) pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the file is empty");
-  jpeg_mem_src(&d->cinfo, data, (unsigned long)size);
+  if (file_size == 0 || (!reader && !data)) pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the file is empty");
+  if (reader) {
+    d->source.reader = reader;
+    d->source.pub.init_source = pv_source_init;
+    d->source.pub.fill_input_buffer = pv_source_fill;
+    d->source.pub.skip_input_data = pv_source_skip;
+    d->source.pub.resync_to_restart = jpeg_resync_to_restart;
+    d->source.pub.term_source = pv_source_term;
+    d->cinfo.src = &d->source.pub;
+  } else {
+    jpeg_mem_src(&d->cinfo, data, (unsigned long)size);
+  }
   jpeg_read_header(&d->cinfo, TRUE);
 
   {
@@ -122,7 +195,7 @@ int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits*
      * per byte of file. A tiny file that claims a huge picture is refused
      * before anything is allocated for it. */
     if (limits->max_pixels_per_byte > 0 &&
-        (long long)w * (long long)h > (long long)size * (long long)limits->max_pixels_per_byte) {
+        (long long)w * (long long)h > (long long)file_size * (long long)limits->max_pixels_per_byte) {
       pv_fail((j_common_ptr)&d->cinfo, "JPEG error: the file is too short for the size of its picture");
     }
   }
@@ -170,6 +243,8 @@ int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits*
     }
   }
   jpeg_finish_decompress(&d->cinfo);
+  /* Up to the end marker: what libjpeg took and did not leave unread. */
+  if (used) *used = reader ? d->source.taken - d->source.pub.bytes_in_buffer : size;
   jpeg_destroy_decompress(&d->cinfo);
   free(d);
   return 0;

@@ -41,6 +41,20 @@ typedef struct pv_jpeg_sink {
 int pv_jpeg_decode(const unsigned char* data, size_t size, const pv_jpeg_limits* limits, const pv_jpeg_sink* sink,
                    char message[PV_JPEG_MESSAGE_SIZE]);
 
+/* Where the bytes of a file read as it is decoded come from: read puts up
+ * to size of the file's next bytes into buffer and answers how many, 0 at
+ * the file's end, (size_t)-1 when reading failed. */
+typedef struct pv_jpeg_reader {
+  void* context;
+  size_t (*read)(void* context, unsigned char* buffer, size_t size);
+} pv_jpeg_reader;
+
+/* As pv_jpeg_decode, for a file of size bytes taken from reader as the
+ * decoder uses them. On success *used (when not null) is the number of
+ * bytes up to the picture's end marker. */
+int pv_jpeg_decode_from(const pv_jpeg_reader* reader, unsigned long long size, const pv_jpeg_limits* limits,
+                        const pv_jpeg_sink* sink, unsigned long long* used, char message[PV_JPEG_MESSAGE_SIZE]);
+
 /* Where rows to encode come from: row answers the red-green-blue triplets
  * of row y (top row first), or null to stop as a failure. */
 typedef struct pv_jpeg_source {

@@ -63,9 +63,25 @@ const unsigned char* RowToEncode(void* context, int y) noexcept {
   return source->row.data();
 }
 
-}  // namespace
+// Hands the decoder a file's bytes in order as it asks for them; failures
+// to read are answered, not thrown, inside libjpeg's C frames.
+struct FileSource {
+  TGraphicFileReader* file;
+  std::uint64_t offset = 0;
+};
 
-std::unique_ptr<TBitmap> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+std::size_t ReadFileBytes(void* context, unsigned char* buffer, std::size_t size) noexcept {
+  auto* source = static_cast<FileSource*>(context);
+  try {
+    const std::size_t n = source->file->ReadAt(source->offset, buffer, size);
+    source->offset += n;
+    return n;
+  } catch (...) {
+    return static_cast<std::size_t>(-1);
+  }
+}
+
+pv_jpeg_limits DecodeLimits() {
   pv_jpeg_limits limits{};
   limits.max_width = TJPEGImage::MaxDimension;
   limits.max_height = TJPEGImage::MaxDimension;
@@ -73,6 +89,13 @@ std::unique_ptr<TBitmap> DecodeJpeg(const std::uint8_t* data, std::size_t size) 
   limits.max_memory = TJPEGImage::MaxDecoderMemory;
   limits.max_scans = TJPEGImage::MaxScans;
   limits.max_pixels_per_byte = TJPEGImage::MaxPixelsPerByte;
+  return limits;
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+  const pv_jpeg_limits limits = DecodeLimits();
   DecodeTarget target;
   pv_jpeg_sink sink{&target, &BeginPicture, &StoreRow};
   char message[PV_JPEG_MESSAGE_SIZE];
@@ -162,6 +185,28 @@ void TJPEGImage::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<TBitmap> decoded = DecodeJpeg(data, size);
   std::vector<std::uint8_t> bytes(data, data + size);
   bitmap_ = std::move(decoded);
+  data_ = std::move(bytes);
+  Changed();
+}
+
+// The file is decoded as its bytes are read, so that a file holding far
+// more than its picture (a header and then junk) costs no more memory than
+// the picture; the bytes kept for saving are read afterwards, up to the
+// picture's end marker.
+void TJPEGImage::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
+  const pv_jpeg_limits limits = DecodeLimits();
+  DecodeTarget target;
+  pv_jpeg_sink sink{&target, &BeginPicture, &StoreRow};
+  FileSource source{&file};
+  const pv_jpeg_reader reader{&source, &ReadFileBytes};
+  unsigned long long used = 0;
+  char message[PV_JPEG_MESSAGE_SIZE];
+  if (pv_jpeg_decode_from(&reader, file.Size(), &limits, &sink, &used, message) != 0 || !target.bitmap) {
+    throw EInvalidGraphic(message[0] ? message : "JPEG error");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(used));
+  if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) throw EReadError("Cannot read the JPEG file");
+  bitmap_ = std::move(target.bitmap);
   data_ = std::move(bytes);
   Changed();
 }

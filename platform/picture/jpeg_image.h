@@ -53,6 +53,8 @@ class TJPEGImage : public TGraphic {
   // A file that begins with the start-of-image marker; its segments and
   // scans run to the file's end.
   std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
+  // Decodes while reading; keeps the file's bytes up to the end marker.
+  void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) override;
   // The bytes read, while the picture is unchanged; otherwise the picture
   // encoded with the settings below. An empty image cannot be saved.
   std::vector<std::uint8_t> SaveToBytes() const override;

@@ -246,11 +246,13 @@ void TPlotvaneObject::SetGradientColor(std::int32_t GradientDirection, const std
 void TPlotvaneObject::SetBackImage(const std::string& Value) {
   TChart& chart = RequireChart();
   // Loaded aside first, so that a file that does not load leaves the
-  // picture as it was; every failure is swallowed.
+  // picture as it was (a name holding a zero byte is refused as such a
+  // file); every failure is swallowed. The loaded graphic is handed over,
+  // not copied, so that a large picture is in memory once.
   try {
     TPicture loaded;
     loaded.LoadFromFile(Value);
-    chart.BackImage().Assign(loaded);
+    chart.BackImage().SetGraphic(loaded.TakeGraphic());
   } catch (const std::exception&) {
   }
 }

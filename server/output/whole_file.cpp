@@ -19,6 +19,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/base/file_descriptor.h"
+#include "platform/base/unnamed_file.h"
 
 namespace plotvane {
 
@@ -94,6 +95,19 @@ std::string ReadLinkAt(int folder, const std::string& name, const std::string& p
   }
 }
 
+// The links are followed here, not by the kernel, so its guard against
+// links planted in shared folders (fs.protected_symlinks) is applied here
+// the same way: a link in a sticky folder that every account may write is
+// followed only when it belongs to this process's effective user or to the
+// folder's owner. Another account could otherwise point it at any file the
+// process may write, or at a new file it should not make.
+bool MayFollowLink(const Target& link) {
+  struct stat folder {};
+  if (::fstat(link.Folder.Get(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.Stat.st_uid == ::geteuid() || link.Stat.st_uid == folder.st_uid;
+}
+
 Target Resolve(const std::string& path) {
   std::string current = path;
   for (int hop = 0;; ++hop) {
@@ -113,6 +127,7 @@ Target Resolve(const std::string& path) {
       return target;
     }
     if (hop >= kMaxLinks) Fail(path, ELOOP);
+    if (!MayFollowLink(target)) Fail(path, EACCES);
     const std::string link = ReadLinkAt(target.Folder.Get(), name, path);
     if (link.empty()) Fail(path, ENOENT);
     // A relative link counts from the folder that holds it.
@@ -151,10 +166,69 @@ std::string TempName(const std::string& name, unsigned attempt) {
   return temp + ".tmp";
 }
 
-// Writes a temporary file beside the target and renames it over the
-// target. Answers 0 when done, or the errno when the folder refuses the
-// new file or the rename (the caller may then write in place); throws for
-// every other failure. The temporary file never stays behind.
+// Sets the new file's owner and mode to the old file's, writes the bytes
+// and puts them on the disk. 0 or the errno.
+int FillFile(int fd, const Target& target, std::span<const std::uint8_t> bytes) {
+  if (target.Exists) {
+    const struct stat& old = target.Stat;
+    // The owner where the process may set it (else at least the group);
+    // then the mode, which a change of owner may have cut.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
+  }
+  if (const int error = WriteAllAt(fd, bytes.data(), bytes.size()); error != 0) return error;
+  // On the disk before the name moves, so that no crash leaves a short file.
+  if (::fdatasync(fd) != 0) return errno;
+  return 0;
+}
+
+// Renames the whole temporary file over the target. 0 when done, or the
+// errno when the folder refuses the rename over an existing target (the
+// caller may then write in place); throws for every other failure. The
+// temporary name never stays behind.
+int RenameOverTarget(const std::string& path, const Target& target, const std::string& temp) {
+  if (::renameat(target.Folder.Get(), temp.c_str(), target.Folder.Get(), target.Name.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlinkat(target.Folder.Get(), temp.c_str(), 0);
+  if (target.Exists && FolderRefuses(error)) return error;
+  Fail(path, error);
+}
+
+// Writes the bytes into a file without a name in the target's folder and
+// names it only once it is whole and on the disk, under a temporary name
+// that is at once renamed over the target: a process killed meanwhile
+// leaves no file behind (but for that instant, and then a whole one).
+// Answers 0 when done; the errno when the folder refuses the new file or
+// the rename (the caller may then write in place); -1 when the file system
+// has no unnamed files. Throws for every other failure.
+int ReplaceThroughUnnamedFile(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
+  FileDescriptor file(OpenUnnamedFile(target.Folder.Get()));
+  if (!file) {
+    const int error = errno;
+    if (UnnamedFilesUnsupported(error)) return -1;
+    if (FolderRefuses(error)) return error;
+    Fail(path, error);
+  }
+  if (const int error = FillFile(file.Get(), target, bytes); error != 0) Fail(path, error);
+  std::string temp;
+  int error = EEXIST;
+  for (unsigned attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+    temp = TempName(target.Name, attempt);
+    error = NameUnnamedFile(file.Get(), target.Folder.Get(), temp.c_str());
+  }
+  if (error != 0) {
+    if (FolderRefuses(error)) return error;
+    Fail(path, error);
+  }
+  // Renamed at once, so that the name is there only for that instant; the
+  // bytes are on the disk already, so closing later risks nothing.
+  return RenameOverTarget(path, target, temp);
+}
+
+// As above, for file systems without unnamed files: a named temporary file
+// beside the target, removed on every failure the process lives through.
 int ReplaceThroughTemporary(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
   std::string temp;
   FileDescriptor file;
@@ -170,46 +244,23 @@ int ReplaceThroughTemporary(const std::string& path, const Target& target, std::
     if (FolderRefuses(error)) return error;
     Fail(path, error);
   }
-  auto failWith = [&](int error) {
+  int error = FillFile(file.Get(), target, bytes);
+  if (error == 0) error = file.Close();
+  if (error != 0) {
     file.Close();
     ::unlinkat(target.Folder.Get(), temp.c_str(), 0);
     Fail(path, error);
-  };
-  int error = 0;
-  if (target.Exists) {
-    const struct stat& old = target.Stat;
-    // The owner where the process may set it (else at least the group);
-    // then the mode, which a change of owner may have cut.
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
-      (void)::fchown(file.Get(), static_cast<uid_t>(-1), old.st_gid);
-    }
-    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) error = errno;
   }
-  if (error == 0) error = WriteAllAt(file.Get(), bytes.data(), bytes.size());
-  // On the disk before the name moves, so that no crash leaves a short file.
-  if (error == 0 && ::fdatasync(file.Get()) != 0) error = errno;
-  if (error == 0) error = file.Close();
-  if (error != 0) failWith(error);
-  if (::renameat(target.Folder.Get(), temp.c_str(), target.Folder.Get(), target.Name.c_str()) != 0) {
-    error = errno;
-    ::unlinkat(target.Folder.Get(), temp.c_str(), 0);
-    if (target.Exists && FolderRefuses(error)) return error;
-    Fail(path, error);
-  }
-  return 0;
+  return RenameOverTarget(path, target, temp);
 }
 
 // Writes into an existing regular file in a folder that takes no new file:
 // room reserved first, the old bytes kept and put back when writing fails.
 void RewriteInPlace(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
   const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
-  bool keepOld = true;
+  // A file the process may write but not read cannot be kept, so a write
+  // failing part-way would leave it torn: refused (EACCES) before writing.
   FileDescriptor file(::openat(target.Folder.Get(), target.Name.c_str(), O_RDWR | flags));
-  if (!file && errno == EACCES) {
-    // A file the process may write but not read: nothing can be kept.
-    keepOld = false;
-    file = FileDescriptor(::openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | flags));
-  }
   if (!file) Fail(path, errno);
   struct stat st {};
   if (::fstat(file.Get(), &st) != 0) Fail(path, errno);
@@ -217,12 +268,9 @@ void RewriteInPlace(const std::string& path, const Target& target, std::span<con
   const std::int64_t oldSize = st.st_size;
   const auto newSize = static_cast<std::int64_t>(bytes.size());
 
-  std::vector<std::uint8_t> old;
-  if (keepOld) {
-    if (oldSize > kMaxKeptBytes) Fail(path, EFBIG);
-    old.resize(static_cast<std::size_t>(oldSize));
-    if (const int error = ReadAllAt(file.Get(), old.data(), old.size()); error != 0) Fail(path, error);
-  }
+  if (oldSize > kMaxKeptBytes) Fail(path, EFBIG);
+  std::vector<std::uint8_t> old(static_cast<std::size_t>(oldSize));
+  if (const int error = ReadAllAt(file.Get(), old.data(), old.size()); error != 0) Fail(path, error);
   // A full disk refuses the write here, before any byte changes.
   if (newSize > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
@@ -232,11 +280,9 @@ void RewriteInPlace(const std::string& path, const Target& target, std::span<con
   if (error == 0 && ::ftruncate(file.Get(), static_cast<off_t>(newSize)) != 0) error = errno;
   if (error == 0 && ::fdatasync(file.Get()) != 0) error = errno;
   if (error != 0) {
-    if (keepOld) {
-      (void)WriteAllAt(file.Get(), old.data(), old.size());
-      (void)::ftruncate(file.Get(), static_cast<off_t>(oldSize));
-      (void)::fdatasync(file.Get());
-    }
+    (void)WriteAllAt(file.Get(), old.data(), old.size());
+    (void)::ftruncate(file.Get(), static_cast<off_t>(oldSize));
+    (void)::fdatasync(file.Get());
     Fail(path, error);
   }
   if (const int closeError = file.Close(); closeError != 0) Fail(path, closeError);
@@ -338,7 +384,8 @@ void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     return;
   }
   if (target.Exists) RequireWritable(path, target);
-  const int refused = ReplaceThroughTemporary(path, target, bytes);
+  int refused = ReplaceThroughUnnamedFile(path, target, bytes);
+  if (refused < 0) refused = ReplaceThroughTemporary(path, target, bytes);
   if (refused == 0) return;
   if (!target.Exists) Fail(path, refused);
   RewriteInPlace(path, target, bytes);

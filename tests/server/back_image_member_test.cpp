@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +20,7 @@
 #include "engine/chart/custom_chart.h"
 #include "platform/com/bstr.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/picture/jpeg_image.h"
 #include "server/output/render_chart.h"
 #include "tests/server/png_test_files.h"
 #include "tests/server/server_test_support.h"
@@ -120,6 +126,160 @@ TEST_F(BackImageMember, AFileThatDoesNotLoadLeavesTheOldPicture) {
     EXPECT_EQ(Graphic()->Height(), 3);
   }
   EXPECT_EQ(Middle(), TColor{0x00FF00});
+}
+
+// A name holding a zero byte would reach the system cut short and load the
+// file named before it: it is refused like any file that does not load.
+TEST_F(BackImageMember, ANameHoldingAZeroByteIsRefusedAndTheOldPictureStays) {
+  ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
+  const TGraphic* before = Graphic();
+  ASSERT_NE(before, nullptr);
+  const std::string name = Write("green.png", GreenPng()) + std::string(1, '\0') + "/elsewhere/x.png";
+  EXPECT_EQ(object_->put_BackImage(BStr(name).Get()), S_OK);
+  EXPECT_EQ(Graphic(), before);
+  EXPECT_EQ(Graphic()->Width(), 1);
+  EXPECT_EQ(Middle(), TColor{0x0000FF});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Kilobytes on the line key of /proc/self/status ("VmSize:", "VmHWM:"), -1
+// when it is not there.
+long StatusKb(const char* key) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::strtol(line + std::strlen(key), nullptr, 10);
+  }
+  std::fclose(status);
+  return kb;
+}
+
+// Little-endian fields of a hand-made BMP.
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  Put16(b, at, v & 0xFFFF);
+  Put16(b, at + 2, v >> 16);
+}
+
+// A BMP file header and information header, then extra bytes.
+std::vector<std::uint8_t> BmpHead(std::int32_t width, std::int32_t height, int bpp, int compression,
+                                  std::uint32_t colours, const std::vector<std::uint8_t>& extra) {
+  std::vector<std::uint8_t> b(54, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 10, 54 + colours * 4);
+  Put32(b, 14, 40);
+  Put32(b, 18, static_cast<std::uint32_t>(width));
+  Put32(b, 22, static_cast<std::uint32_t>(height));
+  Put16(b, 26, 1);
+  Put16(b, 28, static_cast<std::uint32_t>(bpp));
+  Put32(b, 30, static_cast<std::uint32_t>(compression));
+  Put32(b, 46, colours);
+  b.insert(b.end(), extra.begin(), extra.end());
+  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+  return b;
+}
+
+// Junk background files cost memory for what they hold, not for what their
+// headers claim: each is loaded in a child under an address-space limit of
+// 300 MB above what the process had (not under AddressSanitizer, whose
+// shadow memory a limit would cut), and its peak resident memory is
+// measured. A file refused or read as nothing costs little; the one valid
+// huge picture (a run-length BMP of 8192 x 8192 in 66 bytes) is held once.
+TEST_F(BackImageMember, JunkFilesCostWhatTheyHoldNotWhatTheyClaim) {
+  // Junk well beyond the limit: a reader that held it would be refused
+  // memory instead of refusing the file.
+  constexpr std::uint64_t kJunk = std::uint64_t{400} << 20;
+  const std::vector<std::uint8_t> baseline = EncodeJpeg(TBitmap(96, 64), 90, false);
+  std::size_t scanStart = 0;  // just after the start-of-scan header
+  for (std::size_t i = 2; i + 3 < baseline.size(); ++i) {
+    if (baseline[i] == 0xFF && baseline[i + 1] == 0xDA) {
+      scanStart = i + 2 + (std::size_t{baseline[i + 2]} << 8 | baseline[i + 3]);
+      break;
+    }
+  }
+  ASSERT_GT(scanStart, 0u);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> head;
+    std::uint64_t size;  // the file is the head, then zeros up to this size
+    int width;           // of the background after the load; 1: the old one stays
+    long maxGrowthMb;
+  };
+  const Case cases[] = {
+      {"claims.bmp", BmpHead(32767, 2048, 24, 0, 0, std::vector<std::uint8_t>(10, 0x77)), 64, 1, 32},
+      {"runs.bmp", BmpHead(8192, 8192, 8, 1, 1, {0x10, 0x20, 0x30, 0, 0xFF, 0, 0, 0, 0, 1, 0, 0}), 66, 8192, 300},
+      {"zeros.gif", {'G', 'I', 'F', '8', '9', 'a', 0x40, 0, 0x40, 0, 0, 0, 0}, kJunk, 0, 32},
+      {"zeros.jpg", {0xFF, 0xD8}, kJunk, 1, 32},
+      {"scan-then-zeros.jpg", std::vector<std::uint8_t>(baseline.begin(), baseline.begin() + static_cast<std::ptrdiff_t>(scanStart)),
+       kJunk, 1, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(c.name, c.head);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+    ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      long result[3] = {-1, -1, 0};
+      const long size = StatusKb("VmSize:");
+      rlimit limit{};
+      if (!kAddressSanitizer && size > 0) {
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(size) * 1024 + (rlim_t{300} << 20);
+        result[2] = ::setrlimit(RLIMIT_AS, &limit) == 0 ? 1 : 0;
+      }
+      // The peak so far is set back to what is resident now.
+      if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+      }
+      const long before = StatusKb("VmRSS:");
+      Load(path);
+      const TGraphic* graphic = Graphic();
+      result[0] = graphic ? graphic->Width() : -2;
+      result[1] = (StatusKb("VmHWM:") - before) / 1024;
+      (void)!::write(report[1], result, sizeof result);
+      ::_exit(0);
+    }
+    ::close(report[1]);
+    long result[3] = {-1, -1, 0};
+    const ssize_t got = ::read(report[0], result, sizeof result);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof result));
+    EXPECT_EQ(result[0], c.width);
+    if (!kAddressSanitizer) {
+      EXPECT_EQ(result[2], 1) << "no address-space limit could be set";
+      EXPECT_LE(result[1], c.maxGrowthMb) << "peak growth in MB";
+    }
+    std::filesystem::remove(path);
+  }
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "under AddressSanitizer (whose shadow memory an address-space limit would cut, and which "
+                    "changes what is resident) only the outcomes were checked, not memory";
+  }
 }
 
 // The widest picture the readers accept: drawn in every mode, stretched

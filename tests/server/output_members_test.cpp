@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,29 @@ TEST_F(OutputMembers, FailuresAnswerFalseOrAreSwallowed) {
   EXPECT_EQ(later->Recording()->BinaryWriteCount(), 0);
   EXPECT_EQ(later->Recording()->ContentType(), "text/html");
   EXPECT_FALSE(std::filesystem::exists(Path("x.png")));
+}
+
+// A zero byte inside the name would cut it short at the system and write
+// the file before it: every save refuses such a name and writes nothing.
+TEST_F(OutputMembers, SavesRefuseANameHoldingAZeroByte) {
+  struct Case {
+    const char* name;
+    std::function<com::HRESULT(com::BSTR, com::VARIANT*)> save;
+  };
+  const Case cases[] = {
+      {"c.jpg", [&](com::BSTR p, com::VARIANT* v) { return object_->get_SaveJpgToFile(p, 90, v); }},
+      {"c.png", [&](com::BSTR p, com::VARIANT* v) { return object_->get_SavePngToFile(p, v); }},
+      {"c.gif", [&](com::BSTR p, com::VARIANT* v) { return object_->get_SaveGifToFile(p, v); }},
+      {"c.bmp", [&](com::BSTR p, com::VARIANT* v) { return object_->get_SaveBmpToFile(p, v); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = Path(c.name) + std::string(1, '\0') + "/elsewhere.png";
+    com::Variant result;
+    EXPECT_FALSE(BoolResult(c.save(BStr(name).Get(), result.Get()), result));
+    EXPECT_FALSE(std::filesystem::exists(Path(c.name)));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST_F(OutputMembers, VmlLeavesTheViewFlatAndEachCallAddsABlankToTheLeftLabels) {

@@ -16,6 +16,7 @@
 namespace plotvane {
 
 class TGIFImage;
+class GifByteReader;
 
 class TGIFFrame : public TPersistent {
  public:
@@ -124,6 +125,9 @@ class TGIFImage : public TGraphic {
   // A file that begins with "GIF" and a version this reader knows; its
   // images and extensions run to the file's end.
   std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
+  // Reads the file as the reader goes through it, so that bytes it skips
+  // (a header and then junk) are never held in memory.
+  void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) override;
 
   int Width() const override;
   int Height() const override;
@@ -171,6 +175,7 @@ class TGIFImage : public TGraphic {
   void WriteGifStream(TStream& target, bool withSize);
   void ReadGifStream(std::int64_t size, TStream& stream, bool decodeFirstFrame);
   void ReadGifBytes(const std::uint8_t* data, std::size_t size, bool decodeFirstFrame);
+  void ReadGif(GifByteReader& reader, bool decodeFirstFrame);
 
   std::shared_ptr<TGIFData> data_;
   std::vector<std::unique_ptr<TGIFFrame>> frames_;

@@ -44,35 +44,63 @@ std::uint8_t HeaderVersion(const std::uint8_t* header) {
   return 0;
 }
 
-class ByteReader {
+}  // namespace
+
+// The bytes of a GIF in order: all in memory, or a file read through a
+// window as the reader goes. A pointer that Take answers stays valid until
+// the next call.
+class GifByteReader {
  public:
-  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  GifByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size), filled_(size) {}
+  explicit GifByteReader(TGraphicFileReader& file)
+      : file_(&file), window_(kWindow), data_(window_.data()), size_(file.Size()) {}
 
   bool AtEnd() const { return pos_ >= size_; }
-  std::size_t Remaining() const { return size_ - pos_; }
-  std::size_t Position() const { return pos_; }
-  const std::uint8_t* At(std::size_t position) const { return data_ + position; }
+  std::uint64_t Remaining() const { return size_ - pos_; }
   void SkipToEnd() { pos_ = size_; }
-  void Skip(std::size_t n) { pos_ += std::min(n, Remaining()); }
+  void Skip(std::uint64_t n) { pos_ += std::min(n, Remaining()); }
 
-  int Byte() { return pos_ < size_ ? data_[pos_++] : kNoByte; }
-  // Exactly n bytes or "Stream read error".
+  int Byte() {
+    if (pos_ >= size_ || !Holds(1)) return kNoByte;
+    return data_[pos_++ - base_];
+  }
+  // Exactly n bytes (at most a window's) or "Stream read error".
   const std::uint8_t* Take(std::size_t n) {
-    if (Remaining() < n) RaiseGifError(kGifReadError);
-    const std::uint8_t* p = data_ + pos_;
+    if (Remaining() < n || !Holds(n)) RaiseGifError(kGifReadError);
+    const std::uint8_t* p = data_ + (pos_ - base_);
     pos_ += n;
     return p;
   }
 
  private:
+  static constexpr std::size_t kWindow = 64 * 1024;
+
+  // Whether the n bytes from the position are in the window, reading them
+  // in when they are not; a file that shrank meanwhile ends where it ends.
+  bool Holds(std::size_t n) {
+    if (pos_ >= base_ && pos_ + n <= base_ + filled_) return true;
+    if (!file_ || n > kWindow) return false;
+    base_ = pos_;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - base_));
+    filled_ = file_->ReadAt(base_, window_.data(), want);
+    if (filled_ < want) size_ = base_ + filled_;
+    return pos_ + n <= base_ + filled_;
+  }
+
+  TGraphicFileReader* file_ = nullptr;
+  std::vector<std::uint8_t> window_;
   const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
+  std::uint64_t size_;
+  std::uint64_t base_ = 0;    // where the window starts in the file
+  std::uint64_t filled_ = 0;  // bytes in the window
+  std::uint64_t pos_ = 0;
 };
+
+namespace {
 
 inline std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-void ReadColorTable(ByteReader& reader, TGifColorTable& table, int count) {
+void ReadColorTable(GifByteReader& reader, TGifColorTable& table, int count) {
   const std::uint8_t* p = reader.Take(static_cast<std::size_t>(count) * 3);
   table = TGifColorTable{};
   table.Count = count;
@@ -80,12 +108,12 @@ void ReadColorTable(ByteReader& reader, TGifColorTable& table, int count) {
 }
 
 // Data sub-blocks up to a 0 length or the end of the data, one string each.
-std::unique_ptr<TStringList> ReadSubBlocks(ByteReader& reader) {
+std::unique_ptr<TStringList> ReadSubBlocks(GifByteReader& reader) {
   auto lines = std::make_unique<TStringList>();
   for (;;) {
     const int length = reader.Byte();
     if (length <= 0) break;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), reader.Remaining());
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(length), reader.Remaining()));
     const std::uint8_t* p = reader.Take(n);
     lines->Add(std::string(reinterpret_cast<const char*>(p), n));
     if (n < static_cast<std::size_t>(length)) break;
@@ -93,7 +121,7 @@ std::unique_ptr<TStringList> ReadSubBlocks(ByteReader& reader) {
   return lines;
 }
 
-void SkipSubBlocks(ByteReader& reader) {
+void SkipSubBlocks(GifByteReader& reader) {
   for (;;) {
     const int length = reader.Byte();
     if (length <= 0) return;
@@ -104,7 +132,7 @@ void SkipSubBlocks(ByteReader& reader) {
 // The first sub-block of an extension as its header, by its own length:
 // kept whole when it has the expected length, else the extension is not
 // kept (null). The rest of the extension is left to the caller.
-bool ReadHeaderBlock(ByteReader& reader, TExtension& ext, std::size_t expected) {
+bool ReadHeaderBlock(GifByteReader& reader, TExtension& ext, std::size_t expected) {
   const int length = reader.Byte();
   if (length == kNoByte) return false;
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), reader.Remaining());
@@ -117,7 +145,7 @@ bool ReadHeaderBlock(ByteReader& reader, TExtension& ext, std::size_t expected) 
 
 // One extension after its introducer; null when it is not kept (a
 // malformed graphic control block) or the data end.
-std::unique_ptr<TExtension> ReadOneExtension(ByteReader& reader) {
+std::unique_ptr<TExtension> ReadOneExtension(GifByteReader& reader) {
   const int label = reader.Byte();
   if (label == kNoByte) return nullptr;
   switch (label) {
@@ -157,7 +185,7 @@ bool IsRepeatBlock(const TExtension& ext) {
   return first.size() >= 3 && static_cast<std::uint8_t>(first[0]) == 1;
 }
 
-int NextIntroducer(ByteReader& reader) {
+int NextIntroducer(GifByteReader& reader) {
   const int b = reader.Byte();
   return b == kNoByte ? ';' : b;
 }
@@ -185,13 +213,28 @@ std::uint64_t TGIFImage::UsableFileBytes(const std::uint8_t* head, std::size_t s
 }
 
 void TGIFImage::ReadGifBytes(const std::uint8_t* bytes, std::size_t size, bool decodeFirstFrame) {
+  GifByteReader reader(bytes, size);
+  ReadGif(reader, decodeFirstFrame);
+}
+
+void TGIFImage::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
+  GifByteReader reader(file);
+  ReadGif(reader, true);
+}
+
+void TGIFImage::ReadGif(GifByteReader& reader, bool decodeFirstFrame) {
   ResetImage();
-  if (size == 0) return;
-  ByteReader reader(bytes, size);
+  if (reader.AtEnd()) return;
 
   Version = 0;
-  if (!StartsLikeGif(bytes, size)) RaiseGifError(kGifUnknownVersion);
-  Version = HeaderVersion(reader.Take(6));
+  {
+    // As many bytes as are there, up to 6, must begin like a GIF.
+    const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(6, reader.Remaining()));
+    const std::uint8_t* head = reader.Take(headSize);
+    if (!StartsLikeGif(head, headSize)) RaiseGifError(kGifUnknownVersion);
+    if (headSize < 6) RaiseGifError(kGifReadError);
+    Version = HeaderVersion(head);
+  }
   if (Version == 0) RaiseGifError(kGifUnknownVersion);
 
   // Logical screen descriptor.
@@ -265,27 +308,34 @@ void TGIFImage::ReadGifBytes(const std::uint8_t* bytes, std::size_t size, bool d
         }
         // The code size byte and every sub-block with its terminator, as
         // far as the data go.
+        // Copied as they are read, so that a file need not be in memory.
         bool cut = false;
-        const std::size_t start = reader.Position();
-        if (reader.Byte() == kNoByte) {
+        TMemoryStream& imageData = *item.ImageData;
+        auto keep = [&imageData](int byte) {
+          const std::uint8_t b = static_cast<std::uint8_t>(byte);
+          imageData.WriteBuffer(&b, 1);
+        };
+        if (const int codeSize = reader.Byte(); codeSize == kNoByte) {
           cut = true;
         } else {
+          keep(codeSize);
           for (;;) {
             const int length = reader.Byte();
             if (length == kNoByte) {
               cut = true;
               break;
             }
+            keep(length);
             if (length == 0) break;
-            if (reader.Remaining() < static_cast<std::size_t>(length)) {
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(length), reader.Remaining()));
+            imageData.WriteBuffer(reader.Take(n), n);
+            if (n < static_cast<std::size_t>(length)) {
               cut = true;
-              reader.SkipToEnd();
               break;
             }
-            reader.Skip(static_cast<std::size_t>(length));
           }
         }
-        item.ImageData->WriteBuffer(reader.At(start), reader.Position() - start);
         if (cut) {
           if (!AcceptDamagedGif) RaiseGifError(kGifReadError);
           frame->Corrupted = true;

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/com/registry.h"
 #include "tests/platform/com/test_support.h"
+#include "tests/support/kill_points.h"
 
 namespace plotvane::platform::com {
 namespace {
@@ -203,6 +206,43 @@ TEST(RegistryFile, ProcessesWritingAtOnceLoseNothing) {
       EXPECT_EQ(*value, std::to_string(p * 1000 + v));
     }
   }
+}
+
+// A registration killed (SIGKILL) at any point of its write leaves the
+// registry whole, with the value before or after, and no temporary file
+// (but at the instant between naming the new file and renaming it over the
+// registry, a whole one). The child is killed at each system-call stop of
+// the write in turn, under ptrace, so no point depends on timing.
+TEST(RegistryFile, AWriterKilledAnywhereLeavesTheRegistryWholeAndNoFile) {
+  test::TempRegistry registry;
+  ASSERT_EQ(RegistryEdit([](RegistryData& data) {
+              for (int v = 0; v < 2000; ++v) data.SetValue("Many\\Key" + std::to_string(v), "", "value");
+              return S_OK;
+            }),
+            S_OK);
+  ASSERT_EQ(RegistrySetValue("Target", "", "old"), S_OK);
+  const std::string before = test::ReadFile(registry.Path());
+  auto write = [] { ::_exit(SUCCEEDED(RegistrySetValue("Target", "", "new")) ? 0 : 1); };
+  const test::KillPointRun whole = test::RunKilledAt(write, std::nullopt);
+  if (!whole.Traced) GTEST_SKIP() << "the system refuses ptrace here";
+  ASSERT_GT(whole.Stops, 10);
+  int leftBehind = 0;
+  for (long stop = 0; stop < whole.Stops; ++stop) {
+    SCOPED_TRACE("killed at stop " + std::to_string(stop));
+    std::ofstream(registry.Path(), std::ios::trunc) << before;
+    test::RunKilledAt(write, stop);
+    std::string value;
+    ASSERT_EQ(RegistryGetValue("Target", "", &value), S_OK);
+    EXPECT_TRUE(value == "old" || value == "new") << value;
+    for (const auto& entry : std::filesystem::directory_iterator(registry.Dir())) {
+      const std::string name = entry.path().filename().string();
+      if (name == "registry" || name == "registry.lock") continue;
+      ++leftBehind;
+      EXPECT_EQ(name.rfind("registry.", 0), 0u) << name;
+      std::filesystem::remove(entry.path());
+    }
+  }
+  EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
 }
 
 }  // namespace

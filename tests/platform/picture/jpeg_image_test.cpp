@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -220,6 +222,86 @@ TEST_F(PictureFiles, AFileThatCannotBeReadLeavesThePictureAsItWas) {
   EXPECT_THROW(picture.LoadFromFile(Write("x.xyz", {1, 2, 3})), EInvalidGraphic);
   EXPECT_THROW(picture.LoadFromFile((dir_ / "missing.jpg").string()), Exception);
   EXPECT_EQ(picture.Graphic(), before);
+}
+
+// Where the entropy-coded data of each scan run: from the end of its
+// start-of-scan header to the next marker.
+std::vector<std::pair<std::size_t, std::size_t>> ScanData(const std::vector<std::uint8_t>& jpeg) {
+  std::vector<std::pair<std::size_t, std::size_t>> scans;
+  for (std::size_t i = 2; i + 3 < jpeg.size(); ++i) {
+    if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xDA) continue;
+    const std::size_t begin = i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+    std::size_t end = begin;
+    while (end + 1 < jpeg.size() && !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7))) ++end;
+    scans.emplace_back(begin, end);
+    i = end - 1;
+  }
+  return scans;
+}
+
+// A picture cut short inside its scan data is refused, and so are the same
+// bytes closed with an end marker (FF D9), which libjpeg would otherwise
+// finish with grey rows: with one message, read from memory or from a
+// file, baseline or progressive. The whole file still reads, the same way
+// from a file as from memory.
+TEST_F(PictureFiles, AJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
+  TBitmap picture(96, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 96; ++x) picture.SetPixel(x, y, static_cast<TColor>((x * 5) | (y * 4) << 8 | ((x ^ y) * 3) << 16));
+  }
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    const std::vector<std::uint8_t> good = EncodeJpeg(picture, 90, progressive);
+    TJPEGImage fromMemory;
+    fromMemory.LoadFromBytes(good.data(), good.size());
+    TPicture fromFile;
+    fromFile.LoadFromFile(Write("good.jpg", good));
+    const auto* fileImage = dynamic_cast<const TJPEGImage*>(fromFile.Graphic());
+    ASSERT_NE(fileImage, nullptr);
+    for (int y = 0; y < 64; ++y) {
+      ASSERT_EQ(std::memcmp(fileImage->Bitmap().ScanLine(y), fromMemory.Bitmap().ScanLine(y), 96 * 4), 0) << y;
+    }
+    EXPECT_EQ(fileImage->SaveToBytes(), good);
+
+    const auto scans = ScanData(good);
+    ASSERT_EQ(scans.size(), progressive ? 10u : 1u);
+    std::vector<std::size_t> cuts;
+    for (const auto& [begin, end] : scans) {
+      if (end - begin < 16) continue;  // a tiny refinement scan
+      for (const double at : {0.02, 0.3, 0.6, 0.98}) {
+        std::size_t cut = begin + static_cast<std::size_t>(static_cast<double>(end - begin) * at);
+        if (good[cut - 1] == 0xFF) ++cut;  // not between a 0xFF and its stuffed zero
+        cuts.push_back(cut);
+      }
+      if (progressive && cuts.size() > 12) break;
+    }
+    std::string message;
+    for (const std::size_t cut : cuts) {
+      for (const bool closed : {false, true}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut) + (closed ? " then FF D9" : ""));
+        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        if (closed) bytes.insert(bytes.end(), {0xFF, 0xD9});
+        TJPEGImage image;
+        try {
+          image.LoadFromBytes(bytes.data(), bytes.size());
+          ADD_FAILURE() << "read from memory";
+        } catch (const EInvalidGraphic& e) {
+          if (message.empty()) message = e.what();
+          EXPECT_EQ(std::string(e.what()), message);
+        }
+        EXPECT_TRUE(image.Empty());
+        TPicture file;
+        try {
+          file.LoadFromFile(Write("cut.jpg", bytes));
+          ADD_FAILURE() << "read from a file";
+        } catch (const EInvalidGraphic& e) {
+          EXPECT_EQ(std::string(e.what()), message);
+        }
+        EXPECT_EQ(file.Graphic(), nullptr);
+      }
+    }
+    EXPECT_NE(message.find("Premature end of JPEG file"), std::string::npos) << message;
+  }
 }
 
 TEST(Metafile, RecordsAtItsSizeAndCannotSaveADrawing) {

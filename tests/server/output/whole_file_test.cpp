@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,7 +28,10 @@
 #include "platform/base/exception.h"
 #include "platform/base/streams.h"
 #include "server/output/picture_output.h"
+#include "platform/base/file_descriptor.h"
+#include "platform/base/unnamed_file.h"
 #include "server/output/whole_file.h"
+#include "tests/support/kill_points.h"
 #include "tests/support/unprivileged.h"
 
 namespace plotvane::test {
@@ -168,6 +172,113 @@ TEST_F(WholeFile, LinksAreFollowedAndTheFileTheyNameIsReplaced) {
   fs::create_symlink(Path("loop2"), Path("loop1"));
   fs::create_symlink(Path("loop1"), Path("loop2"));
   EXPECT_THROW(WriteWholeFile(Path("loop1"), Bytes("x")), EFCreateError);
+}
+
+// As root, in a sticky folder that every account may write, a link that
+// another account planted there is not followed (as the kernel's guard
+// fs.protected_symlinks would not): it could name a private file, or a new
+// file where none should be. Links of the writer itself or of the folder's
+// owner, and links in other folders, are followed as before.
+TEST_F(WholeFile, LinksPlantedInASharedFolderAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, and another account to plant the links";
+  if (!ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
+  // Makes the link as nobody; answers whether that worked.
+  auto plant = [](const std::string& target, const std::string& link) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(BecomeNobody() && ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  ASSERT_TRUE(fs::create_directory(Path("private")));
+  Put("private/file", "private bytes", 0600);
+  for (const char* folder : {"shared", "owned", "plain"}) ASSERT_TRUE(fs::create_directory(Path(folder)));
+  ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chown(Path("owned").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(Path("owned").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(Path("plain").c_str(), 0777), 0);  // world-writable, not sticky
+  ASSERT_TRUE(plant(Path("private/file"), Path("shared/chart.png")));
+  ASSERT_TRUE(plant(Path("private/made"), Path("shared/dangling.png")));
+  ASSERT_TRUE(plant(Path("private/by-owner"), Path("owned/chart.png")));
+  ASSERT_TRUE(plant(Path("private/by-plain"), Path("plain/chart.png")));
+  ASSERT_EQ(::symlink(Path("private/own").c_str(), Path("shared/own.png").c_str()), 0);
+
+  struct Case {
+    const char* link;
+    const char* named;  // the file the link names
+    bool followed;
+  };
+  const Case cases[] = {
+      {"shared/chart.png", "private/file", false},
+      {"shared/dangling.png", "private/made", false},
+      {"shared/own.png", "private/own", true},
+      {"owned/chart.png", "private/by-owner", true},
+      {"plain/chart.png", "private/by-plain", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const bool saved = TPictureEncoder::Png(Picture()).SaveToFile(Path(c.link));
+    EXPECT_EQ(saved, c.followed);
+    EXPECT_TRUE(fs::is_symlink(Path(c.link)));  // the link itself stays as it was
+    if (c.followed) {
+      EXPECT_EQ(ReadWholeFile(Path(c.named)), BitmapToPng(*Picture()));
+    }
+  }
+  EXPECT_THROW(WriteWholeFile(Path("shared/chart.png"), Bytes("x")), EFCreateError);
+  EXPECT_EQ(Text(Path("private/file")), "private bytes");
+  EXPECT_FALSE(fs::exists(Path("private/made")));
+  EXPECT_EQ(Names(Path("shared")), (std::vector<std::string>{"chart.png", "dangling.png", "own.png"}));
+}
+
+// A process killed (SIGKILL) at any point of a large save leaves the target
+// whole, old or new, and no other file; only between naming the new file
+// and renaming it over the target may it leave that file, whole. The child
+// is killed at every system-call stop of the save in turn (under ptrace),
+// so no point depends on timing.
+TEST_F(WholeFile, AProcessKilledAnywhereInASaveLeavesOnlyTheWholeTarget) {
+  {
+    const FileDescriptor folder(::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder);
+    const FileDescriptor probe(OpenUnnamedFile(folder.Get()));
+    if (!probe && UnnamedFilesUnsupported(errno)) GTEST_SKIP() << dir_ << " has no unnamed files: named ones are used";
+  }
+  const std::string target = Path("chart.bmp");
+  const std::vector<std::uint8_t> oldBytes(3 * 1024 * 1024 + 17, 'o');
+  std::vector<std::uint8_t> newBytes(4 * 1024 * 1024 + 5);
+  for (std::size_t i = 0; i < newBytes.size(); ++i) newBytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 12));
+  auto putOld = [&] {
+    std::ofstream(target, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(oldBytes.data()), static_cast<std::streamsize>(oldBytes.size()));
+  };
+  auto save = [&] {
+    try {
+      WriteWholeFile(target, newBytes);
+    } catch (...) {
+      ::_exit(1);
+    }
+  };
+  putOld();
+  const KillPointRun whole = RunKilledAt(save, std::nullopt);
+  if (!whole.Traced) GTEST_SKIP() << "the system refuses ptrace here";
+  ASSERT_EQ(ReadWholeFile(target), newBytes);
+  ASSERT_GT(whole.Stops, 10);
+  int killed = 0, leftBehind = 0;
+  for (long stop = 0; stop < whole.Stops; ++stop) {
+    SCOPED_TRACE("killed at stop " + std::to_string(stop) + " of " + std::to_string(whole.Stops));
+    putOld();
+    const KillPointRun run = RunKilledAt(save, stop);
+    ASSERT_TRUE(run.Traced);
+    killed += run.Killed;
+    const std::vector<std::uint8_t> now = ReadWholeFile(target);
+    EXPECT_TRUE(now == oldBytes || now == newBytes) << "a torn target of " << now.size() << " bytes";
+    for (const std::string& name : Names()) {
+      if (name == "chart.bmp") continue;
+      ++leftBehind;
+      EXPECT_EQ(ReadWholeFile(Path(name)), newBytes) << name << " was left behind and is not whole";
+      fs::remove(Path(name));
+    }
+  }
+  EXPECT_GT(killed, whole.Stops / 2);
+  EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
 }
 
 TEST_F(WholeFile, UnwritableTargetsFailWithoutLeavingAFile) {
@@ -470,6 +581,46 @@ TEST_F(WholeFileWithoutFolderRights, FilesTheWriterMayNotWriteAreRefusedInItsOwn
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(Path("mine")), expected);  // no temporary file stays
   if (!root) GTEST_SKIP() << "files of another account can only be made as root: only the writer's own file was tried";
+}
+
+// A file the writer may write but not read, in a folder that takes no new
+// file, would have to be rewritten in place without its old bytes kept: a
+// write failing part-way (here under a file-size limit, SIGXFSZ ignored)
+// would leave it torn. Such a save is refused before anything is written,
+// whether or not it would pass the limit.
+TEST_F(WholeFileWithoutFolderRights, AWriteOnlyFileIsRefusedBeforeAnythingIsWritten) {
+  ASSERT_TRUE(fs::create_directory(Path("locked")));
+  const std::string old(20 * 1024, 'o');
+  Put("locked/chart.bmp", old, 0222);
+  ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::geteuid() == 0 && !BecomeNobody()) ::_exit(100);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
+    limit.rlim_cur = 10 * 1024;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(102);
+    auto large = std::make_unique<TBitmap>(600, 400);
+    int answeredTrue = 0;
+    if (TPictureEncoder::Bmp(std::move(large)).SaveToFile(Path("locked/chart.bmp"))) answeredTrue |= 1;
+    try {
+      WriteWholeFile(Path("locked/chart.bmp"), Bytes("small enough"));
+      answeredTrue |= 2;
+    } catch (const EFCreateError&) {
+    }
+    ::_exit(answeredTrue);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the child was ended by signal " << WTERMSIG(status);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_LT(WEXITSTATUS(status), 100) << "the child could not set itself up";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that answered true (bit per save)";
+  ASSERT_EQ(::chmod(Path("locked/chart.bmp").c_str(), 0644), 0);
+  EXPECT_EQ(Text(Path("locked/chart.bmp")), old);
+  EXPECT_EQ(Names(Path("locked")), std::vector<std::string>{"chart.bmp"});
 }
 
 // Under a file-size limit a save that would pass it answers false; the

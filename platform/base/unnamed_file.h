@@ -1,0 +1,44 @@
+#pragma once
+// A file made without a name in a folder (O_TMPFILE) and named only once it
+// is whole: a process killed while writing it leaves nothing behind.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace plotvane {
+
+// Opens a new unnamed file, for writing, in the folder open as folder
+// (0666 under the umask, as a new named file would be). Answers the
+// descriptor, or -1 with errno. UnnamedFilesUnsupported tells the errors
+// of a file system (or kernel) without unnamed files.
+inline int OpenUnnamedFile(int folder) {
+  int fd;
+  do {
+    fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+inline bool UnnamedFilesUnsupported(int error) {
+  // EISDIR: a kernel that knows no O_TMPFILE sees only O_DIRECTORY.
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// Gives the unnamed file fd the name name in folder. 0, or the errno
+// (EEXIST when the name is taken). Through /proc first, which needs no
+// privilege; AT_EMPTY_PATH where /proc is not there.
+inline int NameUnnamedFile(int fd, int folder, const char* name) {
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, self, folder, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int error = errno;
+  if (error != ENOENT) return error;
+  if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
+  return errno == ENOENT ? error : errno;
+}
+
+}  // namespace plotvane
