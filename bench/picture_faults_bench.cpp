@@ -364,8 +364,9 @@ constexpr int kFontNames = 600;
 void BM_ManyFontsThreads(benchmark::State& state) {
   static TLibrary library;  // started once for every thread
   const bool many = state.range(0) != 0;
-  std::vector<std::uint8_t> bytes;
   int turn = state.thread_index() * 97;
+  rusage before{};
+  if (state.thread_index() == 0) getrusage(RUSAGE_SELF, &before);
   {
     TLateBound o;
     const std::string path = NewPath(0, "png");
@@ -379,6 +380,14 @@ void BM_ManyFontsThreads(benchmark::State& state) {
     std::filesystem::remove(path);
   }
   state.SetItemsProcessed(state.iterations());
+  // Waits of the whole process (all threads), per chart of this thread.
+  if (state.thread_index() == 0) {
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["waits"] = benchmark::Counter(
+        static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
+  }
 }
 BENCHMARK(BM_ManyFontsThreads)
     ->ArgName("manyFonts")
