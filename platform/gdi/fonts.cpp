@@ -680,8 +680,16 @@ ThreadFont& ThreadFonts::Font(const LogFont& font) {
   key.push_back(font.Italic ? 'i' : '-');
   auto it = fonts.find(key);
   if (it == fonts.end()) {
-    if (fonts.size() >= kMaxThreadFonts || faces.size() >= kMaxThreadFaces || sized.size() >= kMaxThreadSized) {
+    if (faces.size() >= kMaxThreadFaces || sized.size() >= kMaxThreadSized) {
       Reset();
+    } else if (fonts.size() >= kMaxThreadFonts) {
+      // Only the descriptions are full: the least recently met one goes,
+      // its faces stay for the others.
+      auto oldest = fonts.begin();
+      for (auto f = fonts.begin(); f != fonts.end(); ++f)
+        if (f->second->lastUse < oldest->second->lastUse) oldest = f;
+      if (oldest->second.get() == last) last = nullptr;
+      fonts.erase(oldest);
     }
     auto made = std::make_unique<ThreadFont>();
     made->name = font.FaceName;
@@ -699,6 +707,7 @@ ThreadFont& ThreadFonts::Font(const LogFont& font) {
   }
   if (maskBytes > kMaxMaskBytes) ClearAllMasks();
   last = it->second.get();
+  last->lastUse = ++uses;
   return *last;
 }
 
