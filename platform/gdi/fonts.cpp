@@ -59,8 +59,11 @@ namespace plotvane::platform::gdi {
 
 namespace {
 
-constexpr std::size_t kMaxInstances = 512;
-constexpr std::size_t kMaxFamilies = 256;
+// Bounds of the process's caches: room for the families of a few thousand
+// font names in their styles (a family takes some kilobytes), so that a
+// server whose charts use many names finds them matched already.
+constexpr std::size_t kMaxInstances = 4096;
+constexpr std::size_t kMaxFamilies = 2048;
 
 std::string ExecutableDir() {
   std::error_code ec;

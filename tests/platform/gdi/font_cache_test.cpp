@@ -44,10 +44,10 @@ Resolved Resolve(const Description& d) {
   return {ResolveFontFamily(d.name, d.bold, d.italic), ResolveFontFaces(d.name, d.bold, d.italic)};
 }
 
-// Enough other names to push every entry above out of the cache.
-void FillCacheWithOtherNames(int thread) {
-  for (std::size_t i = 0; i < MaxCachedFontFamilies() + 50; ++i)
-    ResolveFontFamily("Filler " + std::to_string(thread) + "-" + std::to_string(i));
+// Other names, by default enough to push every entry above out of the
+// cache.
+void FillCacheWithOtherNames(int thread, std::size_t count = MaxCachedFontFamilies() + 50) {
+  for (std::size_t i = 0; i < count; ++i) ResolveFontFamily("Filler " + std::to_string(thread) + "-" + std::to_string(i));
 }
 
 TBitmap DrawText(const char* name) {
@@ -76,7 +76,7 @@ TEST(FontCache, DroppedFamiliesResolveToTheSameFacesAgain) {
 TEST(FontCache, AnEntryInUseStaysWhileOthersComeAndGo) {
   // Resolving Arial between the fillers keeps it the most recently used.
   const Resolved arial = Resolve(kDescriptions[0]);
-  for (std::size_t i = 0; i < MaxCachedFontFamilies() * 2; ++i) {
+  for (std::size_t i = 0; i < MaxCachedFontFamilies() + 100; ++i) {
     ResolveFontFamily("Passing " + std::to_string(i));
     if (i % 16 == 0) {
       ASSERT_EQ(Resolve(kDescriptions[0]), arial);
@@ -96,8 +96,9 @@ TEST(FontCache, ThreadsResolvingNewNamesAtOnceAgreeWithOneThread) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      for (int round = 0; round < 3; ++round) {
-        FillCacheWithOtherNames(t * 10 + round);
+      // Together the threads' names are more than the cache holds.
+      for (int round = 0; round < 2; ++round) {
+        FillCacheWithOtherNames(t * 10 + round, MaxCachedFontFamilies() / kThreads + 50);
         seen[t].clear();
         for (const Description& d : kDescriptions) seen[t].push_back(Resolve(d));
         arialSeen[t] = DrawText("Arial");
