@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -95,6 +96,47 @@ void TMemoryStream::Clear() {
   data_.clear();
   data_.shrink_to_fit();
   position_ = 0;
+}
+
+void TMemoryStream::SwapStorage(std::vector<std::uint8_t>& storage) noexcept {
+  data_.swap(storage);
+  position_ = 0;
+}
+
+namespace {
+
+using KeptOutputBuffers = std::array<std::vector<std::uint8_t>, TThreadOutputStream::Slots>;
+
+KeptOutputBuffers& ThreadOutputBuffers() {
+  static thread_local KeptOutputBuffers kept;
+  return kept;
+}
+
+}  // namespace
+
+TThreadOutputStream::TThreadOutputStream(std::size_t slot) noexcept : slot_(slot < Slots ? slot : 0) {
+  std::vector<std::uint8_t>& kept = ThreadOutputBuffers()[slot_];
+  kept.clear();
+  SwapStorage(kept);  // the slot holds an empty buffer while this stream lives
+}
+
+void TThreadOutputStream::Clear() {
+  std::vector<std::uint8_t> storage;
+  SwapStorage(storage);
+  storage.clear();
+  SwapStorage(storage);
+}
+
+TThreadOutputStream::~TThreadOutputStream() {
+  std::vector<std::uint8_t> mine;
+  SwapStorage(mine);
+  // A nested stream of the same slot may have given one back meanwhile:
+  // the larger stays.
+  std::vector<std::uint8_t>& kept = ThreadOutputBuffers()[slot_];
+  if (mine.capacity() > kept.capacity() && mine.capacity() <= KeptOutputBytes) {
+    mine.clear();
+    kept.swap(mine);
+  }
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {

@@ -55,7 +55,8 @@ class TMemoryStream : public TStream {
   std::uint8_t* Memory() { return data_.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return data_; }
 
-  void Clear();
+  // Empties the stream and frees its memory.
+  virtual void Clear();
   // Replaces the contents with all of source (from its start); position 0.
   void LoadFromStream(TStream& source);
   void LoadFromFile(const std::string& path);
@@ -63,10 +64,44 @@ class TMemoryStream : public TStream {
   void SaveToStream(TStream& target) const;
   void SaveToFile(const std::string& path) const;
 
+ protected:
+  // Swaps the storage (contents and capacity) with storage; position 0.
+  void SwapStorage(std::vector<std::uint8_t>& storage) noexcept;
+
  private:
   std::vector<std::uint8_t> data_;
   std::int64_t position_ = 0;
 };
+
+// A memory stream that starts empty over one of the calling thread's kept
+// buffers and gives the buffer back, with its capacity, when it goes. For
+// an encoder's output: the same picture needs the same bytes each time, and
+// a buffer made anew for each (grown by doubling, copied at every step) is
+// memory the allocator gives back to the system and the next picture
+// faults in again page by page. Each place that writes such output names
+// its own slot, so that it finds the buffer it grew the picture before; a
+// second stream of a slot alive at once starts with a buffer of its own.
+// A buffer above KeptOutputBytes is not kept.
+class TThreadOutputStream : public TMemoryStream {
+ public:
+  static constexpr std::size_t Slots = 4;
+  static constexpr std::size_t KeptOutputBytes = std::size_t{64} << 20;
+  explicit TThreadOutputStream(std::size_t slot) noexcept;
+  ~TThreadOutputStream() override;
+  // Empties the stream; the buffer's memory stays for the thread.
+  void Clear() override;
+  TThreadOutputStream(const TThreadOutputStream&) = delete;
+  TThreadOutputStream& operator=(const TThreadOutputStream&) = delete;
+
+ private:
+  std::size_t slot_;
+};
+
+// The slots of the picture encoders' outputs.
+inline constexpr std::size_t PictureBytesSlot = 0;      // a picture's whole file
+inline constexpr std::size_t GifFileSlot = 1;           // the GIF writer's own file bytes
+inline constexpr std::size_t GifFrameDataSlot = 2;      // a GIF frame's compressed data
+inline constexpr std::size_t ColourReductionSlot = 3;   // the 256-colour bitmap of a picture
 
 enum TFileMode : int {
   fmCreate,        // create or truncate, then read and write

@@ -123,6 +123,7 @@ struct ThreadFont {
   std::shared_ptr<const FamilyEntry> family;
   int em = 12;
   FontMetrics metrics;
+  std::uint64_t lastUse = 0;       // the thread's use count when last met
   std::vector<SizedFace*> faces;  // by the family's face index, made on use
   std::array<CharGlyph, 256> ascii{};
   std::unordered_map<char32_t, CharGlyph> others;
@@ -151,6 +152,7 @@ class ThreadFonts {
 
   FT_Library library = nullptr;
   ThreadFont* last = nullptr;
+  std::uint64_t uses = 0;
   std::unordered_map<std::string, std::unique_ptr<ThreadFont>> fonts;
   std::unordered_map<std::uint64_t, std::unique_ptr<SizedFace>> sized;
   std::unordered_map<std::string, FT_Face> faces;

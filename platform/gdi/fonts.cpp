@@ -1,9 +1,13 @@
 // Font system over fontconfig and FreeType.
 //
-// Process-wide, under one lock: the fontconfig configuration, resolved
-// families (the matched face and fallbacks by coverage) and sized font
-// instances with their metrics. Entries never change once made and are
-// shared read-only.
+// Process-wide: the fontconfig configuration (read-only once loaded, which
+// fontconfig lets threads match against at once), and two bounded caches
+// under one lock, of resolved families (the matched face and fallbacks by
+// coverage) and of sized font instances with their metrics. The lock is
+// held only to look up and to insert: matching a family and reading a
+// face's design run outside it, so a thread meeting a new font never holds
+// up the others. Entries never change once made and are shared read-only;
+// a full cache drops its least recently used entry (holders keep theirs).
 //
 // Per thread, without locks: FreeType faces (FreeType objects are not
 // thread-safe, so every thread opens its own), and for every sized face the
@@ -35,6 +39,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,8 +59,11 @@ namespace plotvane::platform::gdi {
 
 namespace {
 
-constexpr std::size_t kMaxInstances = 512;
-constexpr std::size_t kMaxFamilies = 256;
+// Bounds of the process's caches: room for the families of a few thousand
+// font names in their styles (a family takes some kilobytes), so that a
+// server whose charts use many names finds them matched already.
+constexpr std::size_t kMaxInstances = 4096;
+constexpr std::size_t kMaxFamilies = 2048;
 
 std::string ExecutableDir() {
   std::error_code ec;
@@ -81,7 +89,62 @@ std::string ModuleDir() {
 struct FaceEntry {
   FcPattern* pattern = nullptr;  // owned
   FcCharSet* charset = nullptr;  // part of pattern
-  std::shared_ptr<const FaceSource> source;  // made on first use
+  std::shared_ptr<const FaceSource> source;  // made on first use, under the cache lock
+};
+
+// A FreeType library of the calling thread for reading faces' designs
+// outside the lock (FreeType objects are not thread-safe).
+class ThreadDesignLibrary {
+ public:
+  static FT_Library Get() {
+    static thread_local ThreadDesignLibrary library;
+    return library.library_;
+  }
+  ThreadDesignLibrary(const ThreadDesignLibrary&) = delete;
+  ThreadDesignLibrary& operator=(const ThreadDesignLibrary&) = delete;
+
+ private:
+  ThreadDesignLibrary() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  }
+  ~ThreadDesignLibrary() {
+    if (library_) FT_Done_FreeType(library_);
+  }
+  FT_Library library_ = nullptr;
+};
+
+// A map bounded to Limit entries that drops the least recently used one to
+// make room. Not locked: its owner's lock guards it.
+template <class Key, class Value, std::size_t Limit>
+class LruMap {
+ public:
+  // The value of key, now the most recently used; null when absent.
+  const Value* Find(const Key& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return &it->second->second;
+  }
+  // Inserts (or keeps an entry already there) and answers the stored value.
+  const Value& Insert(const Key& key, Value value) {
+    if (const Value* there = Find(key)) return *there;
+    if (order_.size() >= Limit) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    order_.emplace_front(key, std::move(value));
+    index_.emplace(key, order_.begin());
+    return order_.front().second;
+  }
+  std::size_t Size() const { return order_.size(); }
+  void Clear() {
+    index_.clear();
+    order_.clear();
+  }
+
+ private:
+  std::list<std::pair<Key, Value>> order_;  // most recently used first
+  std::map<Key, typename std::list<std::pair<Key, Value>>::iterator> index_;
 };
 
 }  // namespace
@@ -110,52 +173,52 @@ class FontSystem {
 
   std::string ConfigFile() const { return confFile_; }
 
-  // The family entry for a description; created once, then shared.
+  // The family entry for a description; made once while cached, then
+  // shared. Matching runs outside the lock; when two threads match the
+  // same description at once, the first entry stored is the one kept.
   std::shared_ptr<const FamilyEntry> Family(const std::string& name, bool bold, bool italic) {
-    std::lock_guard<std::mutex> guard(lock_);
     auto key = std::make_tuple(name, bold, italic);
-    auto it = families_.find(key);
-    if (it != families_.end()) return it->second;
-    if (families_.size() >= kMaxFamilies) families_.clear();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (const auto* found = families_.Find(key)) return *found;
+    }
     auto entry = std::make_shared<FamilyEntry>();
     Resolve(*entry, name, bold, italic);
-    families_[key] = entry;
-    return entry;
+    std::lock_guard<std::mutex> guard(lock_);
+    return families_.Insert(key, std::move(entry));
   }
 
   // The sized instance of one face of a family.
   std::shared_ptr<const FontInstance> Instance(const std::shared_ptr<const FamilyEntry>& family, std::size_t faceIndex,
                                                int em) {
-    std::lock_guard<std::mutex> guard(lock_);
-    auto key = std::make_tuple(family->faces[faceIndex].pattern, em);
-    auto it = instances_.find(key);
-    if (it != instances_.end()) return it->second;
-    if (instances_.size() >= kMaxInstances) {
-      instances_.clear();
-      keepAlive_.clear();
+    const FaceEntry& face = family->faces[faceIndex];
+    auto key = std::make_tuple(face.pattern, em);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (const auto* found = instances_.Find(key)) return found->instance;
     }
     auto inst = std::make_shared<FontInstance>();
-    inst->Id = nextId_++;
-    inst->Source = Source(const_cast<FaceEntry&>(family->faces[faceIndex]));
+    inst->Source = Source(face);
     inst->Em = em;
     inst->Metrics = ComputeMetrics(*inst->Source, em);
-    instances_[key] = inst;
-    // Keep the family alive as long as the cache refers to its patterns.
-    keepAlive_[family->faces[faceIndex].pattern] = family;
-    return inst;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (const auto* found = instances_.Find(key)) return found->instance;
+    inst->Id = nextId_++;
+    // The cached instance keeps its family, whose pattern is its key.
+    return instances_.Insert(key, CachedInstance{inst, family}).instance;
   }
 
-  DesignMetrics Design(const std::shared_ptr<const FamilyEntry>& family) {
+  std::size_t CachedFamilies() {
     std::lock_guard<std::mutex> guard(lock_);
-    return Source(const_cast<FaceEntry&>(family->faces[0]))->Design;
+    return families_.Size();
   }
+
+  DesignMetrics Design(const std::shared_ptr<const FamilyEntry>& family) { return Source(family->faces[0])->Design; }
 
  private:
   ~FontSystem() {
-    instances_.clear();
-    keepAlive_.clear();
-    families_.clear();
-    if (library_) FT_Done_FreeType(library_);
+    instances_.Clear();
+    families_.Clear();
     FcConfigDestroy(config_);
   }
 
@@ -163,7 +226,6 @@ class FontSystem {
     // A configuration of our own: the library's default one is never
     // built, which also keeps its parser's leak out of leak checks.
     config_ = FcInitLoadConfigAndFonts();
-    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     // The project's aliases: beside the library that holds this code (an
     // installed component loaded by any program), beside the program, and
     // last from the source tree, for programs of the build that link the
@@ -231,9 +293,23 @@ class FontSystem {
     entry.faces.push_back(face);
   }
 
-  // How the face is loaded (from its pattern) and its design metrics.
-  std::shared_ptr<const FaceSource> Source(FaceEntry& face) {
-    if (face.source) return face.source;
+  // How the face is loaded (from its pattern) and its design metrics: read
+  // outside the lock the first time, then kept with the face.
+  std::shared_ptr<const FaceSource> Source(const FaceEntry& face) {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (face.source) return face.source;
+    }
+    std::shared_ptr<const FaceSource> made = ReadSource(face);
+    std::lock_guard<std::mutex> guard(lock_);
+    // The entry is shared read-only; only this slot is ever written, and
+    // only under the lock.
+    auto& slot = const_cast<FaceEntry&>(face).source;
+    if (!slot) slot = std::move(made);
+    return slot;
+  }
+
+  static std::shared_ptr<const FaceSource> ReadSource(const FaceEntry& face) {
     auto s = std::make_shared<FaceSource>();
     FcChar8* file = nullptr;
     if (FcPatternGetString(face.pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
@@ -260,13 +336,13 @@ class FontSystem {
     }
     s->LoadFlags = flags;
     LoadDesign(*s);
-    face.source = s;
     return s;
   }
 
-  void LoadDesign(FaceSource& s) {
+  static void LoadDesign(FaceSource& s) {
+    FT_Library library = ThreadDesignLibrary::Get();
     FT_Face ft = nullptr;
-    if (!library_ || s.File.empty() || FT_New_Face(library_, s.File.c_str(), s.Index, &ft) != 0) return;
+    if (!library || s.File.empty() || FT_New_Face(library, s.File.c_str(), s.Index, &ft) != 0) return;
     DesignMetrics& d = s.Design;
     if (ft->units_per_EM > 0) d.unitsPerEm = ft->units_per_EM;
     d.winAscent = ft->ascender;
@@ -297,7 +373,7 @@ class FontSystem {
 
   static int RoundUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-  FontMetrics ComputeMetrics(const FaceSource& face, int em) {
+  static FontMetrics ComputeMetrics(const FaceSource& face, int em) {
     const DesignMetrics& d = face.Design;
     const double k = em / d.unitsPerEm;
     FontMetrics m;
@@ -314,8 +390,9 @@ class FontSystem {
     } else {
       // The advance of "x" as text would measure it.
       m.AveCharWidth = 1;
+      FT_Library library = ThreadDesignLibrary::Get();
       FT_Face ft = nullptr;
-      if (library_ && face.Valid && FT_New_Face(library_, face.File.c_str(), face.Index, &ft) == 0) {
+      if (library && face.Valid && FT_New_Face(library, face.File.c_str(), face.Index, &ft) == 0) {
         m.AveCharWidth = std::max(1, static_cast<int>(LoadAdvance(ft, face, em, FT_Get_Char_Index(ft, 'x'))));
         FT_Done_Face(ft);
       }
@@ -325,12 +402,14 @@ class FontSystem {
 
   std::mutex lock_;
   FcConfig* config_ = nullptr;
-  FT_Library library_ = nullptr;
   std::uint64_t nextId_ = 1;
   std::string confFile_;
-  std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<const FamilyEntry>> families_;
-  std::map<std::tuple<FcPattern*, int>, std::shared_ptr<const FontInstance>> instances_;
-  std::map<FcPattern*, std::shared_ptr<const FamilyEntry>> keepAlive_;
+  struct CachedInstance {
+    std::shared_ptr<const FontInstance> instance;
+    std::shared_ptr<const FamilyEntry> family;
+  };
+  LruMap<std::tuple<std::string, bool, bool>, std::shared_ptr<const FamilyEntry>, kMaxFamilies> families_;
+  LruMap<std::tuple<FcPattern*, int>, CachedInstance, kMaxInstances> instances_;
 };
 
 // Pixel size of the character (em) height for a font description.
@@ -604,8 +683,16 @@ ThreadFont& ThreadFonts::Font(const LogFont& font) {
   key.push_back(font.Italic ? 'i' : '-');
   auto it = fonts.find(key);
   if (it == fonts.end()) {
-    if (fonts.size() >= kMaxThreadFonts || faces.size() >= kMaxThreadFaces || sized.size() >= kMaxThreadSized) {
+    if (faces.size() >= kMaxThreadFaces || sized.size() >= kMaxThreadSized) {
       Reset();
+    } else if (fonts.size() >= kMaxThreadFonts) {
+      // Only the descriptions are full: the least recently met one goes,
+      // its faces stay for the others.
+      auto oldest = fonts.begin();
+      for (auto f = fonts.begin(); f != fonts.end(); ++f)
+        if (f->second->lastUse < oldest->second->lastUse) oldest = f;
+      if (oldest->second.get() == last) last = nullptr;
+      fonts.erase(oldest);
     }
     auto made = std::make_unique<ThreadFont>();
     made->name = font.FaceName;
@@ -623,6 +710,7 @@ ThreadFont& ThreadFonts::Font(const LogFont& font) {
   }
   if (maskBytes > kMaxMaskBytes) ClearAllMasks();
   last = it->second.get();
+  last->lastUse = ++uses;
   return *last;
 }
 
@@ -656,6 +744,22 @@ CharGlyph ThreadFonts::Lookup(ThreadFont& font, char32_t cp) {
 std::string ResolveFontFamily(const std::string& faceName, bool bold, bool italic) {
   return FontSystem::Get().Family(faceName, bold, italic)->family;
 }
+
+std::vector<std::string> ResolveFontFaces(const std::string& faceName, bool bold, bool italic) {
+  const auto family = FontSystem::Get().Family(faceName, bold, italic);
+  std::vector<std::string> faces;
+  for (const FaceEntry& f : family->faces) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPatternGetString(f.pattern, FC_FILE, 0, &file);
+    FcPatternGetInteger(f.pattern, FC_INDEX, 0, &index);
+    faces.push_back((file ? reinterpret_cast<const char*>(file) : "") + std::string("#") + std::to_string(index));
+  }
+  return faces;
+}
+
+std::size_t CachedFontFamilies() { return FontSystem::Get().CachedFamilies(); }
+std::size_t MaxCachedFontFamilies() { return kMaxFamilies; }
 
 bool FontsCoverText(const std::string& faceName, const std::string& utf8Text) {
   auto family = FontSystem::Get().Family(faceName, false, false);

@@ -1,8 +1,9 @@
 #pragma once
 // The font system: face names resolved through fontconfig (with the
-// project's alias file for the Windows CJK family names), faces cached once
-// per process and shared by every device context under a lock.
+// project's alias file for the Windows CJK family names), resolved families
+// and sized faces kept in bounded caches shared by every device context.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -13,6 +14,14 @@ namespace plotvane::platform::gdi {
 // The installed family that a face name with this weight and slant
 // resolves to ("Arial" gives "Liberation Sans").
 std::string ResolveFontFamily(const std::string& faceName, bool bold = false, bool italic = false);
+
+// The face files tried for text with this description, in order (the
+// resolved face, then fallbacks by coverage), each as "file#index".
+std::vector<std::string> ResolveFontFaces(const std::string& faceName, bool bold = false, bool italic = false);
+
+// How many resolved families the process keeps now, and at most.
+std::size_t CachedFontFamilies();
+std::size_t MaxCachedFontFamilies();
 
 // True when the faces tried for text (the resolved face, then fallbacks by
 // character coverage) have a glyph for every character of text.

@@ -91,11 +91,6 @@ class Rasterizer {
   Region clip_;
   bool hasClip_ = false;
   bool thinLines_ = true;
-  // The coverage of thin lines, all zero between lines, and the columns
-  // each row of the line being drawn touched: mixing and clearing cost
-  // what a line covers, not its bounding box.
-  std::vector<std::uint16_t> thinMask_;
-  std::vector<std::pair<int, int>> thinRows_;
 
   bool StrokeThinLines(const PathData& path, double width, TColor color);
 };

@@ -6,6 +6,7 @@
  */
 
 #include "platform/picture/jpeg_codec.h"
+#include "platform/picture/jpeg_work_memory.h"
 
 #include <setjmp.h>
 #include <stdio.h>
@@ -289,7 +290,18 @@ typedef struct pv_encoder {
   struct jpeg_compress_struct cinfo;
   pv_error_mgr err;
   pv_memory_dest dest;
+  pv_jpeg_work* work; /* the thread's work memory, null: libjpeg's own manager */
+  void* manager;      /* storage of the manager over it */
 } pv_encoder;
+
+/* Destroys the compressor; its work memory is then free for the next picture. */
+static void pv_encoder_free(pv_encoder* e) {
+  jpeg_destroy_compress(&e->cinfo);
+  if (e->work) pv_jpeg_work_finish(e->work);
+  free(e->manager);
+  free(e->dest.buffer);
+  free(e);
+}
 
 int pv_jpeg_encode(int width, int height, const pv_jpeg_encode_options* options, const pv_jpeg_source* source,
                    unsigned char** out, unsigned long* out_size, char message[PV_JPEG_MESSAGE_SIZE]) {
@@ -309,12 +321,23 @@ int pv_jpeg_encode(int width, int height, const pv_jpeg_encode_options* options,
   pv_init_error(&e->err, (j_common_ptr)&e->cinfo);
   if (setjmp(e->err.jump)) {
     pv_copy_message(message, e->err.message[0] ? e->err.message : "JPEG error");
-    jpeg_destroy_compress(&e->cinfo);
-    free(e->dest.buffer);
-    free(e);
+    pv_encoder_free(e);
     return 1;
   }
   jpeg_create_compress(&e->cinfo);
+  /* The picture's work memory comes from the thread's kept block (a
+   * compressor already using it on this thread keeps libjpeg's own). */
+  e->work = pv_jpeg_thread_work();
+  if (e->work && !pv_jpeg_work_busy(e->work)) {
+    e->manager = malloc(pv_jpeg_work_manager_size());
+    if (e->manager) {
+      pv_jpeg_work_install(e->work, e->manager, &e->cinfo);
+    } else {
+      e->work = NULL;
+    }
+  } else {
+    e->work = NULL;
+  }
   e->dest.pub.init_destination = pv_dest_init;
   e->dest.pub.empty_output_buffer = pv_dest_empty;
   e->dest.pub.term_destination = pv_dest_term;
@@ -350,8 +373,7 @@ int pv_jpeg_encode(int width, int height, const pv_jpeg_encode_options* options,
   *out = e->dest.buffer;
   *out_size = (unsigned long)(e->dest.capacity - e->dest.pub.free_in_buffer);
   e->dest.buffer = NULL;
-  jpeg_destroy_compress(&e->cinfo);
-  free(e);
+  pv_encoder_free(e);
   return 0;
 }
 

@@ -94,11 +94,8 @@ void EncodeFrameDib(TGIFFrame& frame, const TMemoryStream& bmpImage) {
   frame.Interlaced = false;
   TGIFItem& item = frame.Item();
   FillGifColorTable(item.ColorTable, palette, tableSize);
-  if (item.ImageData) {
-    item.ImageData->Clear();
-  } else {
-    item.ImageData = std::make_unique<TMemoryStream>();
-  }
+  // The compressed data grows in a buffer the thread keeps between pictures.
+  item.ImageData = std::make_unique<TThreadOutputStream>(GifFrameDataSlot);
   CompressLzw(*item.ImageData, header.biWidth, header.biHeight, header.biBitCount, frame.Interlaced,
               bytes + pixelOffset, rowBytes);
   item.BitsPerPixel = static_cast<std::uint8_t>(BitsForTableSize(item.ColorTable.Count));
@@ -189,7 +186,7 @@ void TGIFImage::WriteGifStream(TStream& target, bool withSize) {
   EncodeFrames(false);
   for (const auto& frame : frames_) CheckWritableSize(*frame);
 
-  TMemoryStream out;
+  TThreadOutputStream out(GifFileSlot);
   TGIFData& data = *data_;
   if (!data.Comment.Empty()) Version = 2;
   const char* version = kGifVersionText[Version == 2 ? 2 : 1];

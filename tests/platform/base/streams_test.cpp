@@ -14,6 +14,46 @@
 namespace plotvane {
 namespace {
 
+// Output streams over the thread's kept buffers: each starts empty whatever
+// the stream of its slot wrote before, two alive at once on one slot keep
+// their own bytes, and emptying one leaves it usable.
+TEST(ThreadOutputStream, StartsEmptyAndKeepsItsOwnBytes) {
+  const std::string big(300000, 'x');
+  {
+    TThreadOutputStream first(PictureBytesSlot);
+    first.WriteBuffer(big.data(), big.size());
+    EXPECT_EQ(first.Size(), static_cast<std::int64_t>(big.size()));
+  }
+  TThreadOutputStream again(PictureBytesSlot);
+  EXPECT_EQ(again.Size(), 0);
+  EXPECT_EQ(again.Position(), 0);
+  again.WriteBuffer("abc", 3);
+  {
+    TThreadOutputStream nested(PictureBytesSlot), other(GifFileSlot);
+    EXPECT_EQ(nested.Size(), 0);
+    nested.WriteBuffer("zz", 2);
+    other.WriteBuffer("q", 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(nested.Memory()), 2), "zz");
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.Memory()), 3), "abc");
+  // Grown past what the thread kept, sought back and patched, as writers do.
+  again.WriteBuffer(big.data(), big.size());
+  again.SetPosition(1);
+  again.WriteBuffer("B", 1);
+  ASSERT_EQ(again.Size(), static_cast<std::int64_t>(big.size() + 3));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.Memory()), 4), "aBcx");
+  again.Clear();
+  EXPECT_EQ(again.Size(), 0);
+  again.WriteBuffer("d", 1);
+  EXPECT_EQ(again.Size(), 1);
+  EXPECT_EQ(again.Memory()[0], 'd');
+  // A slot beyond the few kept is the first one's.
+  TThreadOutputStream stray(99);
+  stray.WriteBuffer("s", 1);
+  EXPECT_EQ(stray.Size(), 1);
+}
+
+
 class FileStreams : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/raster.h"
@@ -567,6 +568,37 @@ TEST(ThinLines, EachLineAsOnAFreshRasterizer) {
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 80; ++x) ASSERT_EQ(kept.Pixel(x, y), fresh.Pixel(x, y)) << "line " << n << " at " << x << "," << y;
   }
+}
+
+// The thin-line coverage is kept by the thread from one picture to the
+// next: lines on a small picture after lines on a much larger one (and
+// after one reaching past its surface) come out as a thread that never drew
+// before draws them.
+TEST(ThinLines, EachPictureAsOnAFreshThread) {
+  StrokeStyle style;
+  style.Width = 1;
+  Paint paint;
+  paint.Color = 0x2050C0;
+  const auto draw = [&](int width, int height, const std::vector<PathPoint>& q) {
+    TBitmap b(width, height);
+    b.Fill(clWhite);
+    Rasterizer r(b);
+    PathData p;
+    p.MoveTo(q[0].X, q[0].Y);
+    for (std::size_t i = 1; i < q.size(); ++i) p.LineTo(q[i].X, q[i].Y);
+    r.Stroke(p, style, paint, RasterOp::CopyPen, true);
+    return b;
+  };
+  const std::vector<PathPoint> large = {{3.5, 3.5}, {1270.5, 950.5}, {10.5, 900.5}, {1200.5, 20.5}};
+  const std::vector<PathPoint> beyond = {{-300.5, 40.5}, {90.5, 700.5}};
+  const std::vector<PathPoint> small = {{2.5, 3.5}, {77.5, 55.5}, {5.5, 50.5}, {70.5, 4.5}};
+  TBitmap afterLarge, fresh;
+  draw(1280, 960, large);
+  draw(100, 80, beyond);
+  afterLarge = draw(80, 60, small);
+  std::thread([&] { fresh = draw(80, 60, small); }).join();
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(afterLarge.Pixel(x, y), fresh.Pixel(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -1,0 +1,403 @@
+// Memory churn on the picture road: minor page faults and time per chart,
+// warm, one chart after another through one object, as a page's script
+// makes them (members called by name through GetIDsOfNames and Invoke),
+// the picture saved to a file in tmpfs (road 0) or on the disk (road 1).
+// A chart that faults in pages each time pays the kernel for memory the
+// allocator gave back after the chart before.
+//
+// Charts: the large line chart (5 lines of 2,000 points at 1280 x 960) and
+// the small bar chart (3 series of 12 bars at 320 x 240).
+//
+// Beside them the floor: raw cairo drawing the same lines into a bitmap
+// kept from chart to chart, then libjpeg's progressive encoder (the same
+// settings, a compressor made per chart as a plain program makes it) on the
+// component's own picture, and the same whole-or-nothing file write.
+//
+// Also: the many-fonts case, charts whose texts take 600 different font
+// names, drawn by 1 and by 6 threads with an object each; charts per second
+// over all threads. Run it on free cores (taskset).
+//
+// Arguments: format (0 JPEG, 1 PNG, 2 GIF, 3 BMP), chart (0 small bar
+// chart, 1 large line chart), road (0 tmpfs, 1 disk).
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <jpeglib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/bstr.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/variant.h"
+#include "platform/gdi/bitmap.h"
+#include "server/U_Chart.h"
+#include "server/com/library_startup.h"
+#include "server/com/plotvane_com_object.h"
+#include "server/output/picture_output.h"
+#include "server/output/render_chart.h"
+#include "server/output/whole_file.h"
+
+namespace plotvane {
+namespace {
+
+namespace com = platform::com;
+using S = com::Variant;
+
+enum Format { kJpeg, kPng, kGif, kBmp };
+constexpr int kWarmUp = 20;
+
+constexpr int kLineWidth = 1280, kLineHeight = 960, kLineSeries = 5, kLinePoints = 2000;
+const char* const kColours[kLineSeries] = {"CE2622", "2A7F3A", "2449A2", "C08020", "7030A0"};
+
+double LineValue(int s, int i) { return 50 + 30 * std::sin(i * 0.01 + s) + (i * 37 + s * 11) % 17; }
+double BarValue(int s, int i) { return 10 + (i * 37 + s * 11) % 90; }
+
+std::string Folder(int road) {
+  static const std::string tmpfs = [] {
+    char dir[] = "/dev/shm/pv-faults-bench-XXXXXX";
+    return std::string(mkdtemp(dir) ? dir : "/tmp");
+  }();
+  static const std::string disk = [] {
+    char dir[] = "/var/tmp/pv-faults-bench-XXXXXX";
+    return std::string(mkdtemp(dir) ? dir : "/tmp");
+  }();
+  return road == 0 ? tmpfs : disk;
+}
+
+std::atomic<int> nextFile{0};
+std::string NewPath(int road, const char* ext) {
+  return Folder(road) + "/chart-" + std::to_string(nextFile++) + "." + ext;
+}
+
+// With PV_BENCH_PICTURES set to a folder, the last picture of each case is
+// copied there, to compare the bytes of two builds.
+void KeepPicture(const std::string& path, const std::string& name) {
+  const char* folder = std::getenv("PV_BENCH_PICTURES");
+  if (!folder || !*folder) return;
+  std::error_code ec;
+  std::filesystem::copy_file(path, std::filesystem::path(folder) / name,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// One object called by name, names looked up once each.
+class TLateBound {
+ public:
+  TLateBound() { TPlotvaneComObject::Create(nullptr, IID_IPlotvaneObject, object_.PutVoid()); }
+  ~TLateBound() {
+    Call("Close", {});
+    object_.Reset();
+  }
+  TLateBound(const TLateBound&) = delete;
+  TLateBound& operator=(const TLateBound&) = delete;
+
+  bool Call(const char* name, std::vector<S> args, S* result = nullptr) {
+    return Invoke(name, com::DISPATCH_METHOD | com::DISPATCH_PROPERTYGET, std::move(args), false, result);
+  }
+  bool Put(const char* name, S value) {
+    std::vector<S> args;
+    args.push_back(std::move(value));
+    return Invoke(name, com::DISPATCH_PROPERTYPUT, std::move(args), true, nullptr);
+  }
+  TPlotvaneObject& Impl() { return static_cast<TPlotvaneComObject*>(object_.Get())->Object(); }
+
+ private:
+  bool Invoke(const char* name, com::WORD flags, std::vector<S> args, bool put, S* result) {
+    com::DISPID& id = ids_[name];
+    if (id == 0) {
+      const com::BStr wide(name);
+      com::LPOLESTR names[] = {wide.Get()};
+      if (com::FAILED(object_->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id))) return false;
+    }
+    std::vector<com::VARIANT> rgvarg;  // last argument first
+    for (auto it = args.rbegin(); it != args.rend(); ++it) rgvarg.push_back(*it->Get());
+    com::DISPID named = com::DISPID_PROPERTYPUT;
+    com::DISPPARAMS params{rgvarg.data(), put ? &named : nullptr, static_cast<com::UINT>(rgvarg.size()),
+                           put ? 1u : 0u};
+    return com::SUCCEEDED(
+        object_->Invoke(id, com::IID_NULL, 0, flags, &params, result ? result->Get() : nullptr, nullptr, nullptr));
+  }
+
+  com::InterfacePtr<IPlotvaneObject> object_;
+  std::map<std::string, com::DISPID> ids_;
+};
+
+// The members of one chart; font, when given, is the name every text of
+// the chart takes.
+bool BuildChart(TLateBound& o, int chart, const std::string& font = {}) {
+  bool ok = o.Call("CreateObject", {});
+  if (chart == 1) {
+    ok &= o.Put("Width", S::I4(kLineWidth));
+    ok &= o.Put("Height", S::I4(kLineHeight));
+    ok &= o.Put("Title", S::String("Hourly readings"));
+    for (int s = 0; s < kLineSeries; ++s) {
+      ok &= o.Call("AddSeries", {S::I4(3), S::String("Sensor " + std::to_string(s + 1)), S::String(kColours[s])});
+      const S colour = S::String(kColours[s]);
+      for (int i = 0; i < kLinePoints; ++i) ok &= o.Call("AddValue", {S::R8(LineValue(s, i)), S::String(std::to_string(i)), colour});
+    }
+    return ok;
+  }
+  ok &= o.Put("Width", S::I4(320));
+  ok &= o.Put("Height", S::I4(240));
+  ok &= o.Put("Title", S::String("Quarterly output"));
+  if (!font.empty()) {
+    for (const char* member : {"SetTitleFont", "SetLegendFont", "SetHLabelFont", "SetVLabelFont"})
+      ok &= o.Call(member, {S::I4(9), S::String(font), S::I4(0), S::String("004080")});
+  }
+  for (int s = 0; s < 3; ++s) {
+    ok &= o.Call("AddSeries", {S::I4(1), S::String("Series " + std::to_string(s + 1)), S::String(kColours[s])});
+    for (int i = 0; i < 12; ++i)
+      ok &= o.Call("AddValue", {S::R8(BarValue(s, i)), S::String("Q" + std::to_string(i + 1)), S::String(kColours[s])});
+  }
+  return ok;
+}
+
+const char* Extension(int format) {
+  static const char* ext[] = {"jpg", "png", "gif", "bmp"};
+  return ext[format];
+}
+
+bool SaveChart(TLateBound& o, int format, const std::string& path) {
+  static const char* members[] = {"SaveJpgToFile", "SavePngToFile", "SaveGifToFile", "SaveBmpToFile"};
+  S saved;
+  const bool called = format == kJpeg ? o.Call(members[format], {S::String(path), S::I4(80)}, &saved)
+                                      : o.Call(members[format], {S::String(path)}, &saved);
+  return called && saved->vt == com::VT_BOOL && saved->boolVal != 0;
+}
+
+struct TLibrary {
+  TLibrary() { LibraryStartup(); }
+  ~TLibrary() { LibraryShutdown(); }
+};
+
+// Warm-up, then the timed charts; faults per chart as a counter.
+template <class Chart>
+void Measure(benchmark::State& state, Chart&& chart) {
+  for (int i = 0; i < kWarmUp; ++i)
+    if (!chart()) {
+      state.SkipWithError("a chart failed");
+      return;
+    }
+  const long faults = MinorFaults();
+  for (auto _ : state)
+    if (!chart()) {
+      state.SkipWithError("a chart failed");
+      break;
+    }
+  state.counters["faults"] = benchmark::Counter(
+      static_cast<double>(MinorFaults() - faults) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())),
+      benchmark::Counter::kAvgThreads);
+}
+
+void BM_PictureFaults(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0)), chart = static_cast<int>(state.range(1));
+  const int road = static_cast<int>(state.range(2));
+  TLibrary library;
+  TLateBound o;
+  const std::string path = NewPath(road, Extension(format));
+  Measure(state, [&] { return BuildChart(o, chart) && SaveChart(o, format, path); });
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  KeepPicture(path, "chart" + std::to_string(chart) + "." + Extension(format));
+  std::filesystem::remove(path);
+}
+
+// Every format of both charts in turn through one object, as a server
+// mixes them: faults per chart over the round.
+void BM_PictureFaultsMixed(benchmark::State& state) {
+  TLibrary library;
+  TLateBound o;
+  std::vector<std::string> paths;
+  for (int format = kJpeg; format <= kBmp; ++format) paths.push_back(NewPath(0, Extension(format)));
+  int turn = 0;
+  Measure(state, [&] {
+    const int format = turn % 4, chart = (turn / 4) % 2;
+    ++turn;
+    return BuildChart(o, chart) && SaveChart(o, format, paths[static_cast<std::size_t>(format)]);
+  });
+  for (const std::string& path : paths) std::filesystem::remove(path);
+}
+BENCHMARK(BM_PictureFaultsMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PictureFaults)
+    ->ArgNames({"format", "chart", "disk"})
+    ->Args({kJpeg, 1, 0})
+    ->Args({kJpeg, 1, 1})
+    ->Args({kPng, 1, 0})
+    ->Args({kGif, 1, 0})
+    ->Args({kBmp, 1, 0})
+    ->Args({kJpeg, 0, 0})
+    ->Args({kPng, 0, 0})
+    ->Args({kGif, 0, 0})
+    ->Args({kBmp, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// ------------------------------------------------------------------ the floor
+
+// Raw cairo: background, grid, axes, labels and one polyline per series.
+void DrawFloorLines(cairo_t* cr) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kLineHeight);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.94, 0.96, 1.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.52, 0.58, 0.82);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  const double left = 60, top = 60, right = kLineWidth - 160.0, bottom = kLineHeight - 70.0;
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+  for (int i = 0; i <= 10; ++i) {
+    const double y = std::floor(bottom - (bottom - top) * i / 10) + 0.5;
+    cairo_move_to(cr, left, y);
+    cairo_line_to(cr, right, y);
+  }
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_move_to(cr, left + 0.5, top);
+  cairo_line_to(cr, left + 0.5, bottom + 0.5);
+  cairo_line_to(cr, right, bottom + 0.5);
+  cairo_stroke(cr);
+  for (int s = 0; s < kLineSeries; ++s) {
+    const unsigned c = static_cast<unsigned>(std::stoul(kColours[s], nullptr, 16));
+    cairo_set_source_rgb(cr, (c >> 16) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    for (int i = 0; i < kLinePoints; ++i) {
+      const double x = left + (right - left) * i / (kLinePoints - 1),
+                   y = bottom - (bottom - top) * LineValue(s, i) / 100;
+      if (i == 0) cairo_move_to(cr, x, y);
+      else cairo_line_to(cr, x, y);
+    }
+    cairo_stroke(cr);
+  }
+  cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11);
+  for (int t = 0; t < 40; ++t) {
+    cairo_move_to(cr, 5 + (t * 53) % (kLineWidth - 60), 12 + (t * 29) % (kLineHeight - 20));
+    cairo_show_text(cr, "Label 123");
+  }
+}
+
+// libjpeg's progressive encoder as a plain program uses it.
+std::vector<std::uint8_t> PlainJpeg(const TBitmap& picture) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(picture.Width());
+  cinfo.image_height = static_cast<JDIMENSION>(picture.Height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 80, TRUE);
+  jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(picture.Width()) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const TBitmapPixel* from = picture.ScanLine(static_cast<int>(cinfo.next_scanline));
+    for (int x = 0; x < picture.Width(); ++x) {
+      row[3 * x] = from[x].R;
+      row[3 * x + 1] = from[x].G;
+      row[3 * x + 2] = from[x].B;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  free(out);
+  return bytes;
+}
+
+void BM_PictureFaultsFloor(benchmark::State& state) {
+  const int road = static_cast<int>(state.range(0));
+  TLibrary library;
+  std::unique_ptr<TBitmap> picture;
+  {
+    TLateBound o;
+    if (!BuildChart(o, 1)) {
+      state.SkipWithError("the chart failed");
+      return;
+    }
+    picture = RenderChart(o.Impl());
+  }
+  TBitmap canvas(kLineWidth, kLineHeight);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(canvas.Bits(), CAIRO_FORMAT_RGB24, kLineWidth,
+                                                                 kLineHeight, static_cast<int>(canvas.Stride()));
+  const std::string path = NewPath(road, "jpg");
+  Measure(state, [&] {
+    cairo_t* cr = cairo_create(surface);
+    DrawFloorLines(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    WriteWholeFile(path, PlainJpeg(*picture));
+    return true;
+  });
+  cairo_surface_destroy(surface);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_PictureFaultsFloor)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- many fonts
+
+// Small bar charts whose title and legend take one of 600 font names, the
+// threads each with an object and their own turn through the names
+// (argument 1), or all with one name (argument 0).
+constexpr int kFontNames = 600;
+
+void BM_ManyFontsThreads(benchmark::State& state) {
+  static TLibrary library;  // started once for every thread
+  const bool many = state.range(0) != 0;
+  int turn = state.thread_index() * 97;
+  rusage before{};
+  if (state.thread_index() == 0) getrusage(RUSAGE_SELF, &before);
+  {
+    TLateBound o;
+    const std::string path = NewPath(0, "png");
+    for (auto _ : state) {
+      const std::string font = many ? "Plotvane Font " + std::to_string(turn++ % kFontNames) : "Arial";
+      if (!BuildChart(o, 0, font) || !SaveChart(o, kPng, path)) {
+        state.SkipWithError("a chart failed");
+        break;
+      }
+    }
+    std::filesystem::remove(path);
+  }
+  state.SetItemsProcessed(state.iterations());
+  // Waits of the whole process (all threads), per chart of this thread.
+  if (state.thread_index() == 0) {
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["waits"] = benchmark::Counter(
+        static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
+  }
+}
+BENCHMARK(BM_ManyFontsThreads)
+    ->ArgName("manyFonts")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace plotvane
