@@ -24,6 +24,33 @@ if(PV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# lld links the test, fuzz and demo programs two to three times faster than
+# the default linker: most of each link is debug information and, in the
+# sanitizer builds, their runtimes.
+if(PV_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld PV_HAVE_LLD)
+  if(PV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Clang takes its memory through malloc. Where each page fault is costly (as
+# in many virtual machines) backing that heap with transparent huge pages,
+# which the system gives where a program asks for them, saves a fifth to a
+# third of a compile. Only the compiler and linker run so, never our
+# programs; a launcher set by the user (e.g. ccache) is kept.
+if(PV_COMPILER_HUGE_PAGES AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  foreach(lang C CXX)
+    if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+    endif()
+    if(NOT CMAKE_${lang}_LINKER_LAUNCHER)
+      set(CMAKE_${lang}_LINKER_LAUNCHER env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+    endif()
+  endforeach()
+endif()
+
 # Adds every immediate subfolder that has a CMakeLists.txt, so a new area
 # needs no edit of its parent.
 function(pv_add_subdirectories)
