@@ -24,6 +24,33 @@ if(PV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# lld links the test, fuzz and demo programs two to three times faster than
+# the default linker: most of each link is debug information and, in the
+# sanitizer builds, their runtimes.
+if(PV_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld PV_HAVE_LLD)
+  if(PV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Clang takes its memory through malloc. Where each page fault is costly (as
+# in many virtual machines) backing that heap with transparent huge pages,
+# which the system gives where a program asks for them, saves a fifth to a
+# third of a compile. Only the compiler and linker run so, never our
+# programs; a launcher set by the user (e.g. ccache) is kept.
+if(PV_COMPILER_HUGE_PAGES AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  foreach(lang C CXX)
+    if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+    endif()
+    if(NOT CMAKE_${lang}_LINKER_LAUNCHER)
+      set(CMAKE_${lang}_LINKER_LAUNCHER env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+    endif()
+  endforeach()
+endif()
+
 # Adds every immediate subfolder that has a CMakeLists.txt, so a new area
 # needs no edit of its parent.
 function(pv_add_subdirectories)
@@ -36,6 +63,124 @@ function(pv_add_subdirectories)
   endforeach()
 endfunction()
 
+# Precompiled headers. Most of a translation unit's compile time goes into
+# parsing the same standard-library (and, in tests, GoogleTest) headers, so
+# each kind of target reuses one header compiled once. A compiler takes a
+# precompiled header only when it was made with the same code-generation
+# flags, so there is one per kind: libraries (-fPIC, also every target that
+# links Qt, whose flags end in -fPIC), other programs (-fPIE), GoogleTest
+# programs, and GoogleTest programs with Qt windows. The build-type and
+# sanitizer flags are global, so they match by themselves; -Winvalid-pch
+# (with -Werror) turns any mismatch into an error rather than a slow build.
+# PV_PCH=OFF builds without them, e.g. to check that every file includes
+# what it uses.
+set(PV_PCH_STD
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <limits> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <utility> <vector>)
+set(PV_PCH_TEST <chrono> <filesystem> <fstream> <sstream> <thread> <gtest/gtest.h>)
+set(PV_PCH_QT <QApplication> <QPixmap> <QTimer> <QWidget>)
+
+# pv_add_precompiled_headers(): the targets that make the shared headers
+# (called once, after the packages are found).
+function(pv_add_precompiled_headers)
+  if(NOT PV_PCH)
+    return()
+  endif()
+  set(dir ${PROJECT_BINARY_DIR}/pv_pch)
+  file(WRITE ${dir}/empty.cpp "// Only the precompiled header is made here.\n")
+  file(WRITE ${dir}/main.cpp "// Only the precompiled header is made here.\nint main() { return 0; }\n")
+  # Every header is C++: the C sources of a target that reuses one are
+  # compiled as before.
+  list(TRANSFORM PV_PCH_STD REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE std)
+  list(TRANSFORM PV_PCH_TEST REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE test)
+  list(TRANSFORM PV_PCH_QT REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE qt)
+
+  add_library(pv_pch_library OBJECT ${dir}/empty.cpp)
+  target_precompile_headers(pv_pch_library PRIVATE ${std})
+  add_executable(pv_pch_program EXCLUDE_FROM_ALL ${dir}/main.cpp)
+  target_precompile_headers(pv_pch_program PRIVATE ${std})
+  set(donors pv_pch_library pv_pch_program)
+  if(PV_BUILD_TESTS)
+    add_executable(pv_pch_test EXCLUDE_FROM_ALL ${dir}/main.cpp)
+    target_link_libraries(pv_pch_test PRIVATE GTest::gtest Threads::Threads)
+    target_precompile_headers(pv_pch_test PRIVATE ${std} ${test})
+    add_executable(pv_pch_qt_test EXCLUDE_FROM_ALL ${dir}/main.cpp)
+    target_link_libraries(pv_pch_qt_test PRIVATE Qt6::Widgets GTest::gtest Threads::Threads)
+    target_precompile_headers(pv_pch_qt_test PRIVATE ${std} ${test} ${qt})
+    list(APPEND donors pv_pch_test pv_pch_qt_test)
+  endif()
+  foreach(donor IN LISTS donors)
+    target_compile_options(${donor} PRIVATE ${PV_WARNINGS})
+  endforeach()
+endfunction()
+
+# Whether a target links Qt, directly or through the libraries it links.
+function(_pv_links_qt target out)
+  set(queue ${target})
+  set(seen "")
+  set(result OFF)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR t MATCHES "^\\$<LINK_ONLY:")
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t MATCHES "^Qt6?::")
+      set(result ON)
+      break()
+    endif()
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(t STREQUAL target)
+      get_target_property(own ${t} LINK_LIBRARIES)
+      if(own)
+        list(APPEND libs ${own})
+      endif()
+    endif()
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Called at the end of the folder that made the target, when its libraries
+# and properties are all known: picks the precompiled header its flags fit.
+function(_pv_choose_precompiled_header target)
+  get_target_property(chosen ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  if(chosen OR visibility)
+    # Chosen already (a test), or hidden visibility, which the headers were
+    # not compiled with.
+    return()
+  endif()
+  # The headers are C++ only: C sources are compiled as before, and a
+  # target made of C alone takes none.
+  get_target_property(sources ${target} SOURCES)
+  set(cxx OFF)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    elseif(source MATCHES "\\.cpp$")
+      set(cxx ON)
+    endif()
+  endforeach()
+  if(NOT cxx)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  set(donor pv_pch_library)
+  if(type STREQUAL "EXECUTABLE")
+    _pv_links_qt(${target} qt)
+    if(NOT qt)
+      set(donor pv_pch_program)
+    endif()
+  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+endfunction()
+
 # pv_target_defaults(target): warnings and include root for our own code.
 function(pv_target_defaults target)
   get_target_property(type ${target} TYPE)
@@ -44,6 +189,9 @@ function(pv_target_defaults target)
   else()
     target_compile_options(${target} PRIVATE ${PV_WARNINGS})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(PV_PCH)
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL _pv_choose_precompiled_header [[${target}]])")
+    endif()
   endif()
 endfunction()
 
@@ -55,6 +203,9 @@ function(pv_add_test)
   pv_target_defaults(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(PV_PCH)
+    set_target_properties(${T_NAME} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM pv_pch_test)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "PV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -90,6 +241,9 @@ function(pv_add_qt_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pv_qt_test_main Qt6::Test Qt6::Widgets
                         GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(PV_PCH)
+    set_target_properties(${T_NAME} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM pv_pch_qt_test)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "PV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

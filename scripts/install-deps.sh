@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # tool chain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   # drawing, fonts, image codecs
   libcairo2-dev libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev
