@@ -51,6 +51,15 @@ if(PV_COMPILER_HUGE_PAGES AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   endforeach()
 endif()
 
+# The test programs' own code is built unoptimised in the optimised builds:
+# how fast a test's own lines run hardly matters, while optimising them costs
+# a third of the time their compiles take. The code under test keeps the
+# build's optimisation; the sanitizer builds already use -O1 everywhere.
+set(PV_TEST_CODE_OPTIONS "")
+if(NOT PV_SANITIZE AND NOT PV_TSAN AND NOT PV_FUZZ)
+  set(PV_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
+endif()
+
 # Adds every immediate subfolder that has a CMakeLists.txt, so a new area
 # needs no edit of its parent.
 function(pv_add_subdirectories)
@@ -112,6 +121,10 @@ function(pv_add_precompiled_headers)
   foreach(donor IN LISTS donors)
     target_compile_options(${donor} PRIVATE ${PV_WARNINGS})
   endforeach()
+  if(PV_BUILD_TESTS)
+    target_compile_options(pv_pch_test PRIVATE ${PV_TEST_CODE_OPTIONS})
+    target_compile_options(pv_pch_qt_test PRIVATE ${PV_TEST_CODE_OPTIONS})
+  endif()
 endfunction()
 
 # Whether a target links Qt, directly or through the libraries it links.
@@ -202,6 +215,7 @@ function(pv_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   pv_target_defaults(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_options(${T_NAME} PRIVATE ${PV_TEST_CODE_OPTIONS})
   target_compile_definitions(${T_NAME} PRIVATE PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(PV_PCH)
     set_target_properties(${T_NAME} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM pv_pch_test)
@@ -240,6 +254,7 @@ function(pv_add_qt_test)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pv_qt_test_main Qt6::Test Qt6::Widgets
                         GTest::gtest GTest::gmock Threads::Threads)
+  target_compile_options(${T_NAME} PRIVATE ${PV_TEST_CODE_OPTIONS})
   target_compile_definitions(${T_NAME} PRIVATE PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(PV_PCH)
     set_target_properties(${T_NAME} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM pv_pch_qt_test)
