@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/line_chart_floor.h"
 #include "platform/com/bstr.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/variant.h"
@@ -39,10 +40,11 @@ namespace {
 
 namespace com = platform::com;
 
-constexpr int kWidth = 1280, kHeight = 960, kSeries = 5, kPoints = 2000;
-const char* const kColours[kSeries] = {"CE2622", "2A7F3A", "2449A2", "C08020", "7030A0"};
+constexpr int kWidth = bench::kLineWidth, kHeight = bench::kLineHeight, kSeries = bench::kLineSeries,
+              kPoints = bench::kLinePoints;
+const char* const* const kColours = bench::kLineColours;
 
-double PointValue(int s, int i) { return 50 + 30 * std::sin(i * 0.01 + s) + (i * 37 + s * 11) % 17; }
+double PointValue(int s, int i) { return bench::LineValue(s, i); }
 
 std::string OutputPath(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string("pv-bench-") + name)).string();
@@ -166,45 +168,7 @@ void DrawFloor(TBitmap& bitmap) {
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.ScanLine(0)), CAIRO_FORMAT_RGB24,
                                           kWidth, kHeight, kWidth * 4);
   cairo_t* cr = cairo_create(surface);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kHeight);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.94, 0.96, 1.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.52, 0.58, 0.82);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
-  const double left = 60, top = 60, right = kWidth - 160.0, bottom = kHeight - 70.0;
-  cairo_set_line_width(cr, 1);
-  cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-  for (int i = 0; i <= 10; ++i) {
-    const double y = std::floor(bottom - (bottom - top) * i / 10) + 0.5;
-    cairo_move_to(cr, left, y);
-    cairo_line_to(cr, right, y);
-    const double x = std::floor(left + (right - left) * i / 10) + 0.5;
-    cairo_move_to(cr, x, top);
-    cairo_line_to(cr, x, bottom);
-  }
-  cairo_stroke(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_move_to(cr, left + 0.5, top);
-  cairo_line_to(cr, left + 0.5, bottom + 0.5);
-  cairo_line_to(cr, right, bottom + 0.5);
-  cairo_stroke(cr);
-  for (int s = 0; s < kSeries; ++s) {
-    const unsigned c = static_cast<unsigned>(std::stoul(kColours[s], nullptr, 16));
-    cairo_set_source_rgb(cr, (c >> 16) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    for (int i = 0; i < kPoints; ++i) {
-      const double x = left + (right - left) * i / (kPoints - 1), y = bottom - (bottom - top) * PointValue(s, i) / 100;
-      if (i == 0) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
-    }
-    cairo_stroke(cr);
-  }
-  cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  for (int t = 0; t < 40; ++t) {
-    cairo_move_to(cr, 5 + (t * 53) % (kWidth - 60), 12 + (t * 29) % (kHeight - 20));
-    cairo_show_text(cr, "Label 123");
-  }
+  bench::DrawLineChartFloor(cr);
   cairo_surface_flush(surface);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
