@@ -3,9 +3,12 @@
 // is whole: a process killed while writing it leaves nothing behind.
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +42,30 @@ inline int NameUnnamedFile(int fd, int folder, const char* name) {
   if (error != ENOENT) return error;
   if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
   return errno == ENOENT ? error : errno;
+}
+
+// 64 random bits for a temporary name; attempt (and the clock) vary them
+// where the system has no random bytes to give at once.
+inline std::uint64_t RandomNameBits(unsigned attempt) {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             (reinterpret_cast<std::uintptr_t>(&random) << 16) ^ (attempt * 0x9E3779B97F4A7C15ull);
+  }
+  return random;
+}
+
+// Names the unnamed file fd in folder under the first free one of
+// nameFor(0), nameFor(1), ... (16 tries). 0 with that name in *chosen, or
+// the errno of the last try.
+template <class NameFor>
+int NameUnnamedFileFreely(int fd, int folder, NameFor nameFor, std::string* chosen) {
+  int error = EEXIST;
+  for (unsigned attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+    *chosen = nameFor(attempt);
+    error = NameUnnamedFile(fd, folder, chosen->c_str());
+  }
+  return error;
 }
 
 }  // namespace plotvane

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,18 +105,14 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// A free temporary name beside path ("<path>.XXXXXX" with six random
-// letters or digits).
-std::string TemporaryName(const std::string& path, unsigned attempt) {
+// A temporary name for the file name in the same folder ("<name>.XXXXXX"
+// with six random letters or digits).
+std::string TemporaryName(const std::string& name, unsigned attempt) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::uint64_t random = 0;
-  if (getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    random = (static_cast<std::uint64_t>(getpid()) << 20) ^ (attempt * 0x9E3779B97F4A7C15ull) ^
-             static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
-  }
-  std::string name = path + ".";
-  for (int i = 0; i < 6; ++i, random /= 62) name += kLetters[random % 62];
-  return name;
+  std::uint64_t random = RandomNameBits(attempt);
+  std::string temp = name + ".";
+  for (int i = 0; i < 6; ++i, random /= 62) temp += kLetters[random % 62];
+  return temp;
 }
 
 bool FillRegistryFile(int fd, const RegistryData& data) {
@@ -141,17 +136,16 @@ HRESULT StoreThroughUnnamedFile(const std::string& path, const RegistryData& dat
     return REGDB_E_WRITEREGDB;
   }
   if (!FillRegistryFile(fd.Get(), data)) return REGDB_E_WRITEREGDB;
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
   std::string temp;
-  int error = EEXIST;
-  for (unsigned attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-    temp = TemporaryName(path, attempt);
-    error = NameUnnamedFile(fd.Get(), folder.Get(), temp.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+  if (NameUnnamedFileFreely(fd.Get(), folder.Get(), [&](unsigned attempt) { return TemporaryName(name, attempt); },
+                            &temp) != 0) {
+    return REGDB_E_WRITEREGDB;
   }
-  if (error != 0) return REGDB_E_WRITEREGDB;
   // Renamed at once, so that the name is there only for that instant; the
   // bytes are on the disk already, so the file is closed afterwards.
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
+  if (renameat(folder.Get(), temp.c_str(), folder.Get(), name.c_str()) != 0) {
+    unlinkat(folder.Get(), temp.c_str(), 0);
     return REGDB_E_WRITEREGDB;
   }
   return S_OK;

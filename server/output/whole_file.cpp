@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -152,11 +151,7 @@ void RequireWritable(const std::string& path, const Target& target) {
 bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 std::string TempName(const std::string& name, unsigned attempt) {
-  std::uint64_t random = 0;
-  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-             (reinterpret_cast<std::uintptr_t>(&random) << 16) ^ (attempt * 0x9E3779B97F4A7C15ull);
-  }
+  const std::uint64_t random = RandomNameBits(attempt);
   std::size_t keep = std::min(name.size(), kTempNamePrefix);
   // Cut at a character boundary of the UTF-8 name.
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
@@ -213,11 +208,8 @@ int ReplaceThroughUnnamedFile(const std::string& path, const Target& target, std
   }
   if (const int error = FillFile(file.Get(), target, bytes); error != 0) Fail(path, error);
   std::string temp;
-  int error = EEXIST;
-  for (unsigned attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-    temp = TempName(target.Name, attempt);
-    error = NameUnnamedFile(file.Get(), target.Folder.Get(), temp.c_str());
-  }
+  const int error = NameUnnamedFileFreely(
+      file.Get(), target.Folder.Get(), [&](unsigned attempt) { return TempName(target.Name, attempt); }, &temp);
   if (error != 0) {
     if (FolderRefuses(error)) return error;
     Fail(path, error);
