@@ -142,6 +142,9 @@ class ThreadFonts {
 
   // Drops every sized face's masks (none may be in use).
   void ClearAllMasks();
+  // The thread's FreeType library (null when it could not start), also for
+  // reading a face's design outside the font lock.
+  FT_Library Library() const { return library; }
   std::size_t maskBytes = 0;
 
  private:

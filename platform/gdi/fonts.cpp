@@ -92,27 +92,6 @@ struct FaceEntry {
   std::shared_ptr<const FaceSource> source;  // made on first use, under the cache lock
 };
 
-// A FreeType library of the calling thread for reading faces' designs
-// outside the lock (FreeType objects are not thread-safe).
-class ThreadDesignLibrary {
- public:
-  static FT_Library Get() {
-    static thread_local ThreadDesignLibrary library;
-    return library.library_;
-  }
-  ThreadDesignLibrary(const ThreadDesignLibrary&) = delete;
-  ThreadDesignLibrary& operator=(const ThreadDesignLibrary&) = delete;
-
- private:
-  ThreadDesignLibrary() {
-    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-  }
-  ~ThreadDesignLibrary() {
-    if (library_) FT_Done_FreeType(library_);
-  }
-  FT_Library library_ = nullptr;
-};
-
 // A map bounded to Limit entries that drops the least recently used one to
 // make room. Not locked: its owner's lock guards it.
 template <class Key, class Value, std::size_t Limit>
@@ -340,7 +319,7 @@ class FontSystem {
   }
 
   static void LoadDesign(FaceSource& s) {
-    FT_Library library = ThreadDesignLibrary::Get();
+    FT_Library library = ThreadFonts::Get().Library();
     FT_Face ft = nullptr;
     if (!library || s.File.empty() || FT_New_Face(library, s.File.c_str(), s.Index, &ft) != 0) return;
     DesignMetrics& d = s.Design;
@@ -390,7 +369,7 @@ class FontSystem {
     } else {
       // The advance of "x" as text would measure it.
       m.AveCharWidth = 1;
-      FT_Library library = ThreadDesignLibrary::Get();
+      FT_Library library = ThreadFonts::Get().Library();
       FT_Face ft = nullptr;
       if (library && face.Valid && FT_New_Face(library, face.File.c_str(), face.Index, &ft) == 0) {
         m.AveCharWidth = std::max(1, static_cast<int>(LoadAdvance(ft, face, em, FT_Get_Char_Index(ft, 'x'))));
