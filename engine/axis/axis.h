@@ -9,9 +9,11 @@
 // The panel that owns the axes answers the axis' questions about series,
 // events and walls through TAxisPanelHooks (engine/axis/axis_hooks.h).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,17 +250,20 @@ class TChartAxis : public TPersistent {
   void DrawPointLabels();
   void DrawDepthTitles();
   // Records the tick (when labels make ticks), then writes Text at Pos
-  // along the axis with the item's font and box, or the labels' own.
-  void PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item);
+  // along the axis with the item's font and box, or the labels' own. A
+  // label centred on its tick across a horizontal axis that would cross the
+  // picture's side moves inside by Shift, worked out here when not given
+  // (LabelExtentAt).
+  void PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item,
+                  std::optional<std::int64_t> Shift = std::nullopt);
   // Writes a label (or title) text at (X, Y) with Angle, line by line, in
-  // the box of Shape (the labels' format when null).
-  // OnTick: a label at its tick; centred across a horizontal axis, it is
-  // moved into the picture when it would cross the picture's side.
+  // the box of Shape (the labels' format when null), moved along X by
+  // Shift.
   void DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape,
-                     bool OnTick = false);
-  // How far a label centred at (X, Y) moves along X to lie within the
-  // picture's left and right sides (0 when it lies within them).
-  std::int64_t ShiftIntoPicture(std::int64_t X, std::int64_t Y, const std::string& Text);
+                     std::int64_t Shift = 0);
+  // How far a label of Width centred at (X, Y) moves along X to lie within
+  // the picture's left and right sides (0 when it lies within them).
+  std::int64_t ShiftIntoPicture(std::int64_t X, std::int64_t Y, std::int64_t Width);
   // A number with its exponent after "E" raised and smaller.
   void DrawExponentText(int X, int Y, const std::string& Text, int Z);
   // The values that step labels over Minimum..Maximum at the increment Inc
@@ -376,6 +381,46 @@ class TChartAxis : public TPersistent {
   int DrawLogRun(bool Multiply, double Start);
   double StepLabelValue(double Value) const;
   void DrawValueLabel(double Value);
+
+  // Where the next label at its tick Pos stands along the axis as it will
+  // be drawn: its text's extent after any move into the picture (only a
+  // label centred on its tick across a horizontal axis moves; on other
+  // axes the extent is Pos alone), and the row it goes to (two rows when
+  // labels alternate). Run with the label's font selected on the canvas.
+  struct TLabelExtent {
+    std::int64_t Left = 0;
+    std::int64_t Right = 0;
+    std::int64_t Shift = 0;
+    int Row = 0;
+  };
+  TLabelExtent LabelExtentAt(int Pos, const std::string& Text);
+  // The step that keeps a moved label clear: a label moved into the picture,
+  // or one that comes after a moved label in its row, is drawn only when
+  // at least the labels' separation (one pixel at the least) lies between
+  // it and the label drawn before it in that row. Labels that no move
+  // touches pass, as before.
+  bool ClearOfMovedLabel(const TLabelExtent& Label) const;
+  // Writes a label of the automatic labels where its extent says and keeps
+  // that extent for the next label in its row.
+  void PlaceSpacedLabel(int Pos, const std::string& Text, const TLabelExtent& Label);
+  // Across the axis, where the next label goes: the labels' position, or
+  // the outer row when labels alternate and it is the outer row's turn.
+  std::int64_t NextLabelAcross();
+  // A label text's anchor after its alignment and line-block shifts.
+  struct TLabelAnchor {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    int Align = 0;
+    int Lines = 0;
+    std::int64_t LineStep = 0;
+  };
+  TLabelAnchor AnchorLabelText(int X, int Y, int Angle, const std::string& Text);
+  struct TDrawnLabel {
+    bool Drawn = false;
+    bool Moved = false;
+    std::int64_t Left = 0;
+    std::int64_t Right = 0;
+  };
   int DepthTextAlign() const { return otherSide_ ? 0 : 2; }
   int DepthLabelY() const;
 
@@ -480,6 +525,8 @@ class TChartAxis : public TPersistent {
   double labelStep_ = 0;
   int dateTimeStep_ = NoDateTimeStepIndex;
   bool alternateFlag_ = false;
+  // The last label drawn in each row in this drawing.
+  std::array<TDrawnLabel, 2> drawnInRow_{};
   bool skipBackGrid_ = false;
   bool skipSideGrid_ = false;
   TPixelFunction pixelX_ = &TChartAxis::LinearX;

@@ -103,6 +103,7 @@ TAxisLabelStyle TChartDepthAxis::ResolveAutoLabelStyle() const {
 // ---- which labels ----
 
 void TChartAxis::DrawLabels() {
+  drawnInRow_ = {};
   const TAxisLabelStyle style = EffectiveLabelStyle();
   if (style == talNone) return;
   chart_->Canvas().ApplyFont(LabelsFont());
@@ -160,7 +161,11 @@ void TChartAxis::DrawValueLabel(double Value) {
   const int pos = ValueToPixel(Value);
   if (labelsOnAxis_ || (startPixel_ < pos && pos < endPixel_)) {
     if (!tickOnLabelsOnly_) AddTick(pos);
-    if (Labels()) PlaceLabel(pos, FormatLabelValue(Value), nullptr);
+    if (Labels()) {
+      const std::string text = FormatLabelValue(Value);
+      const TLabelExtent label = LabelExtentAt(pos, text);
+      if (ClearOfMovedLabel(label)) PlaceSpacedLabel(pos, text, label);
+    }
   }
 }
 
@@ -302,18 +307,22 @@ void TChartAxis::DrawPointLabels() {
     int lines = 0;
     std::int64_t size = along ? MultiLineTextWidth(canvas, text, lines)
                               : static_cast<std::int64_t>(canvas.FontHeight()) * CountLabelLines(text);
+    // Labels keep clear of each other where they will be drawn: a label
+    // moved into the picture is measured from where it moved to.
+    const TLabelExtent label = LabelExtentAt(pos, text);
+    const std::int64_t centre = static_cast<std::int64_t>(pos) + label.Shift;
     if (labelsSeparation_ != 0 && lastPos != -1) {
       size = (size + Trunc64(static_cast<double>(size) * 0.02 * labelsSeparation_)) / 2;
-      const bool clear = pos < lastPos ? pos + size <= static_cast<std::int64_t>(lastPos) - lastHalf
-                                       : pos - size >= static_cast<std::int64_t>(lastPos) + lastHalf;
-      if (clear) {
-        PlaceLabel(pos, text, nullptr);
-        lastPos = pos;
+      const bool clear = centre < lastPos ? centre + size <= static_cast<std::int64_t>(lastPos) - lastHalf
+                                          : centre - size >= static_cast<std::int64_t>(lastPos) + lastHalf;
+      if (clear && ClearOfMovedLabel(label)) {
+        PlaceSpacedLabel(pos, text, label);
+        lastPos = ClampToInt(centre);
         lastHalf = ClampToInt(size);
       }
-    } else {
-      PlaceLabel(pos, text, nullptr);
-      lastPos = pos;
+    } else if (ClearOfMovedLabel(label)) {
+      PlaceSpacedLabel(pos, text, label);
+      lastPos = ClampToInt(centre);
       lastHalf = ClampToInt(size / 2);
     }
   }
@@ -345,7 +354,7 @@ int TChartAxis::DepthLabelY() const {
                     : ClampToInt(static_cast<std::int64_t>(r.Top) + depthPixel_);
 }
 
-void TChartAxis::PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item) {
+void TChartAxis::PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item, std::optional<std::int64_t> Shift) {
   if (tickOnLabelsOnly_) AddTick(Pos);
   TCanvas3D& canvas = chart_->Canvas();
   canvas.ApplyFont(Item ? Item->Font() : LabelsFont());
@@ -359,28 +368,61 @@ void TChartAxis::PlaceLabel(int Pos, const std::string& Text, TAxisItem* Item) {
     canvas.TextOut3D(x, DepthLabelY(), Pos, Text);
     return;
   }
-  std::int64_t across = labelsPos_;
-  if (labelsAlternate_) {
-    if (!alternateFlag_) {
-      if (horizontal_) {
-        const int h = canvas.FontHeight();
-        across += otherSide_ ? -h : h;
-      } else {
-        const int w = WidestLabel();
-        across += otherSide_ ? w : -static_cast<std::int64_t>(w);
-      }
-    }
-    alternateFlag_ = !alternateFlag_;
-  }
+  const std::int64_t shift = Shift ? *Shift : LabelExtentAt(Pos, Text).Shift;
+  const std::int64_t across = NextLabelAcross();
+  if (labelsAlternate_) alternateFlag_ = !alternateFlag_;
   if (horizontal_) {
-    DrawLabelText(Pos, ClampToInt(across), labelsAngle_, Text, Item, true);
+    DrawLabelText(Pos, ClampToInt(across), labelsAngle_, Text, Item, shift);
   } else {
-    DrawLabelText(ClampToInt(across), Pos, labelsAngle_, Text, Item, true);
+    DrawLabelText(ClampToInt(across), Pos, labelsAngle_, Text, Item, shift);
   }
 }
 
-void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape,
-                               bool OnTick) {
+std::int64_t TChartAxis::NextLabelAcross() {
+  std::int64_t across = labelsPos_;
+  if (labelsAlternate_ && !alternateFlag_) {
+    if (horizontal_) {
+      const int h = chart_->Canvas().FontHeight();
+      across += otherSide_ ? -h : h;
+    } else {
+      const int w = WidestLabel();
+      across += otherSide_ ? w : -static_cast<std::int64_t>(w);
+    }
+  }
+  return across;
+}
+
+TChartAxis::TLabelExtent TChartAxis::LabelExtentAt(int Pos, const std::string& Text) {
+  TLabelExtent label;
+  label.Row = labelsAlternate_ && !alternateFlag_ ? 1 : 0;
+  label.Left = Pos;
+  label.Right = Pos;
+  if (isDepth_ || !horizontal_ || labelsAngle_ != 0) return label;
+  const TLabelAnchor anchor = AnchorLabelText(Pos, ClampToInt(NextLabelAcross()), 0, Text);
+  int lines = 0;
+  const std::int64_t width = MultiLineTextWidth(chart_->Canvas(), Text, lines);
+  label.Shift = ShiftIntoPicture(anchor.X, anchor.Y, width);
+  // The canvas centres a text of width w at X - w / 2.
+  label.Left = anchor.X + label.Shift - width / 2;
+  label.Right = label.Left + width;
+  return label;
+}
+
+bool TChartAxis::ClearOfMovedLabel(const TLabelExtent& Label) const {
+  const TDrawnLabel& last = drawnInRow_[static_cast<std::size_t>(Label.Row)];
+  if (!last.Drawn || (Label.Shift == 0 && !last.Moved)) return true;
+  const std::int64_t widest = std::max(Label.Right - Label.Left, last.Right - last.Left);
+  const std::int64_t gap =
+      std::max<std::int64_t>(1, Round64(std::max(labelsSeparation_, 0) * 0.01 * static_cast<double>(widest)));
+  return Label.Right + gap <= last.Left || Label.Left >= last.Right + gap;
+}
+
+void TChartAxis::PlaceSpacedLabel(int Pos, const std::string& Text, const TLabelExtent& Label) {
+  PlaceLabel(Pos, Text, nullptr, Label.Shift);
+  drawnInRow_[static_cast<std::size_t>(Label.Row)] = {true, Label.Shift != 0, Label.Left, Label.Right};
+}
+
+TChartAxis::TLabelAnchor TChartAxis::AnchorLabelText(int X, int Y, int Angle, const std::string& Text) {
   TCanvas3D& canvas = chart_->Canvas();
   const bool h = horizontal_;
   const bool o = otherSide_;
@@ -444,7 +486,7 @@ void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text,
       break;
   }
 
-  int lines = CountLabelLines(Text);
+  const int lines = CountLabelLines(Text);
   const std::int64_t lineStep = (Angle == 180 || Angle == 270) ? -fontHeight : fontHeight;
   const auto scaled = [&](double factor) { return Round64(static_cast<double>(lineStep) * factor); };
   if (h) {
@@ -464,8 +506,19 @@ void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text,
       x -= o ? scaled(lines) : lineStep;
     }
   }
+  return {x, y, align, lines, lineStep};
+}
 
-  if (OnTick && Angle == 0 && (align & 6) == 6) x += ShiftIntoPicture(x, y, Text);
+void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text, TDezCustomShape* Shape,
+                               std::int64_t Shift) {
+  TCanvas3D& canvas = chart_->Canvas();
+  const int fontHeight = canvas.FontHeight();
+  const TLabelAnchor anchor = AnchorLabelText(X, Y, Angle, Text);
+  std::int64_t x = anchor.X + Shift;
+  std::int64_t y = anchor.Y;
+  const int align = anchor.Align;
+  int lines = anchor.Lines;
+  const std::int64_t lineStep = anchor.LineStep;
 
   TDezCustomShape& shape = Shape ? *Shape : items_->LabelFormat();
   if (!shape.Transparent()) {
@@ -535,11 +588,9 @@ void TChartAxis::DrawLabelText(int X, int Y, int Angle, const std::string& Text,
   canvas.SetTextAlign(0);
 }
 
-std::int64_t TChartAxis::ShiftIntoPicture(std::int64_t X, std::int64_t Y, const std::string& Text) {
+std::int64_t TChartAxis::ShiftIntoPicture(std::int64_t X, std::int64_t Y, std::int64_t Width) {
   TCanvas3D& canvas = chart_->Canvas();
   const TRect picture = chart_->ChartBounds();
-  int lines = 0;
-  const std::int64_t width = MultiLineTextWidth(canvas, Text, lines);
   // A label wider than the picture keeps its left edge in it.
   const std::int64_t room = static_cast<std::int64_t>(picture.Right) - picture.Left;
   // The canvas centres a text of width w at X - w / 2; in 3D the anchor is
@@ -547,12 +598,12 @@ std::int64_t TChartAxis::ShiftIntoPicture(std::int64_t X, std::int64_t Y, const 
   std::int64_t shift = 0;
   for (int round = 0; round < 3; ++round) {
     const TPoint p = canvas.ProjectPoint(ClampToInt(X + shift), ClampToInt(Y), depthPixel_);
-    const std::int64_t left = static_cast<std::int64_t>(p.X) - width / 2;
+    const std::int64_t left = static_cast<std::int64_t>(p.X) - Width / 2;
     std::int64_t by = 0;
     if (left < picture.Left) {
       by = picture.Left - left;
-    } else if (left + width > picture.Right && width <= room) {
-      by = picture.Right - (left + width);
+    } else if (left + Width > picture.Right && Width <= room) {
+      by = picture.Right - (left + Width);
       if (left + by < picture.Left) by = picture.Left - left;
     }
     if (by == 0) break;

@@ -2,7 +2,8 @@
 // 3D, with and without set ranges, saved as a picture and as VML (the
 // sanitizer build runs these too). And labels at the picture's sides: a
 // label centred on its tick that would cross the left or right side is
-// moved inside, in VML and in the raster.
+// moved inside, clear of its neighbours or not drawn, in VML and in the
+// raster; labels that reach no side stay on their ticks.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@
 #pragma GCC diagnostic pop
 
 #include "platform/com/bstr.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
 #include "platform/com/variant.h"
 #include "tests/server/server_test_support.h"
 
@@ -179,53 +182,90 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FarValuesByKind, ::testing::Range(1, 8), Kin
 
 struct EdgeCase {
   const char* name;
+  int width, height;  // 0: the component's own size
+  std::vector<double> values;
   double min, max;
+  double increment;  // 0: the automatic one
   const char* format;
+  int fontSize;
   const char* first;  // the leftmost label, whole
+  bool firstMoved;    // ... moved in to the picture's left side
   const char* last;   // the rightmost label, whole
   std::regex whole;   // what every label of the axis reads
 };
 
 // Horizontal bars whose bottom labels at both ends are wider than the room
-// beside them: each is moved inside the picture and reads whole, in VML
-// (every text box inside the picture, nothing cut off) and in the raster
-// (the label's ink starts inside the picture, nothing on its first column).
+// beside them. Each label is drawn whole, inside the picture and clear of
+// its neighbours, or not at all: in VML every text box lies inside the
+// picture, reads whole and ends at least a pixel before the next one
+// begins; in the raster the labels' ink never reaches the picture's first
+// or last column. Labels are walked from the top of the range down, and a
+// label is drawn only when it keeps clear of the one drawn before it: so
+// at the left side a moved end label that would cover its neighbour is the
+// one left out ("2.000000000E+12" and, on the wider picture, "-1.000E+300").
 TEST_F(FarValues, LabelsThatWouldCrossThePicturesSidesMoveInside) {
+  const std::regex scientific(R"(-?\d\.\d{3}E[+-]\d{2,3})");
   const EdgeCase cases[] = {
-      {"scientific", -1e300, 1e300, "0.000E+00", "-1.000E+300", "1.000E+300",
-       std::regex(R"(-?\d\.\d{3}E[+-]\d{2,3})")},
-      {"thousands", -1e9, 1e9, "#,##0", "-1,000,000,000", "1,000,000,000", std::regex(R"(-?\d{1,3}(,\d{3})*)")},
+      {"scientific", 0, 0, {-5e299, 2.5e299, 7.5e299}, -1e300, 1e300, 0, "0.000E+00", 8, "-1.000E+300", true,
+       "1.000E+300", scientific},
+      {"thousands", 0, 0, {-5e8, 2.5e8, 7.5e8}, -1e9, 1e9, 0, "#,##0", 8, "-1,000,000,000", true,
+       "1,000,000,000", std::regex(R"(-?\d{1,3}(,\d{3})*)")},
+      {"scientific, 400 x 300", 400, 300, {-5e299, 2.5e299, 7.5e299}, -1e300, 1e300, 0, "0.000E+00", 9,
+       "-5.000E+299", false, "1.000E+300", scientific},
+      {"nine decimals by 2e11", 400, 300, {2.2e12, 2.35e12, 2.5e12, 2.65e12, 2.8e12}, 2e12, 3e12, 2e11,
+       "0.000000000E+00", 9, "2.500000000E+12", false, "3.000000000E+12", std::regex(R"(\d\.\d{9}E\+12)")},
   };
   for (const EdgeCase& c : cases) {
     for (bool in3D : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (in3D ? " 3D" : " flat"));
       Fresh(2, in3D, "2040C0");  // no red but the labels'
-      for (double v : {c.min * 0.5, c.max * 0.25, c.max * 0.75}) Add(v);
+      if (c.width > 0) {
+        ASSERT_EQ(object_->put_Width(c.width), S_OK);
+        ASSERT_EQ(object_->put_Height(c.height), S_OK);
+      }
+      ASSERT_EQ(object_->put_ViewMarks(com::VARIANT_FALSE), S_OK);
+      for (double v : c.values) Add(v);
       ASSERT_EQ(object_->SetHNum(c.min, c.max), S_OK);
+      if (c.increment > 0) {
+        ASSERT_EQ(object_->SetHAxisIncrement(c.increment), S_OK);
+      }
       ASSERT_EQ(object_->SetHAxisLabelFormat(BStr(c.format).Get()), S_OK);
-      ASSERT_EQ(object_->SetHLabelFont(8, BStr("Arial").Get(), 0, BStr("FF0000").Get()), S_OK);
-      // The bottom labels are the red text boxes.
+      ASSERT_EQ(object_->SetHLabelFont(c.fontSize, BStr("Arial").Get(), 0, BStr("FF0000").Get()), S_OK);
+      com::LONG pictureWidth = 0;
+      ASSERT_EQ(object_->get_Width(&pictureWidth), S_OK);
+      // The bottom labels are the red text boxes, here from left to right
+      // with their widths as the canvas measures them.
       std::vector<VmlText> labels;
       for (const VmlText& t : TextBoxes(Vml()))
         if (t.colour == "red") labels.push_back(t);
-      ASSERT_GE(labels.size(), 3u);
-      const auto leftmost = std::min_element(labels.begin(), labels.end(),
-                                             [](const VmlText& a, const VmlText& b) { return a.left < b.left; });
-      const auto rightmost = std::max_element(labels.begin(), labels.end(),
-                                              [](const VmlText& a, const VmlText& b) { return a.left < b.left; });
-      EXPECT_EQ(leftmost->text, c.first);
-      EXPECT_EQ(leftmost->left, 1) << "moved to the left side, no further";
-      EXPECT_EQ(rightmost->text, c.last);
-      // Every label is inside the picture and whole.
-      for (const VmlText& t : labels) {
+      ASSERT_GE(labels.size(), 2u);
+      std::sort(labels.begin(), labels.end(), [](const VmlText& a, const VmlText& b) { return a.left < b.left; });
+      TBitmap measure(4, 4);
+      measure.Canvas().Font().SetName("Arial");
+      measure.Canvas().Font().SetSize(c.fontSize);
+      const auto width = [&](const VmlText& t) { return measure.Canvas().TextWidth(t.text); };
+      EXPECT_EQ(labels.front().text, c.first);
+      if (c.firstMoved) {
+        EXPECT_EQ(labels.front().left, 1) << "moved to the left side, no further";
+      }
+      EXPECT_EQ(labels.back().text, c.last);
+      // Every label is inside the picture (a box's left is written one
+      // pixel in), whole, and clear of the next one.
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const VmlText& t = labels[i];
         EXPECT_GE(t.left, 1) << t.text;
+        EXPECT_LE(t.left - 1 + width(t), pictureWidth) << t.text;
         EXPECT_TRUE(std::regex_match(t.text, c.whole)) << t.text;
+        if (i + 1 < labels.size()) {
+          EXPECT_LT(t.left + width(t), labels[i + 1].left) << t.text << " reaches " << labels[i + 1].text;
+        }
       }
 
-      // The raster: red label ink near the left side, none on the first
-      // and last columns of the picture.
+      // The raster: no red label ink on the first and last columns of the
+      // picture; the first label's ink starts at the left side when it
+      // was moved there.
       const Picture p = SavePicture();
-      ASSERT_EQ(p.width, 320);
+      ASSERT_EQ(p.width, pictureWidth);
       const auto red = [&](int x, int y) {
         const unsigned char* px = p.At(x, y);
         return px[0] > 200 && px[1] < 80 && px[2] < 80;
@@ -237,7 +277,9 @@ TEST_F(FarValues, LabelsThatWouldCrossThePicturesSidesMoveInside) {
         for (int x = 0; x < p.width; ++x)
           if (red(x, y)) firstInk = std::min(firstInk, x);
       }
-      EXPECT_LE(firstInk, 6) << "the first label sits at the left side";
+      if (c.firstMoved) {
+        EXPECT_LE(firstInk, 6) << "the first label sits at the left side";
+      }
     }
   }
 }
@@ -264,6 +306,51 @@ TEST_F(FarValues, LabelsWithinThePictureStayOnTheirTicks) {
   // "0.000E+00" stands at the same place on both ranges.
   ASSERT_GT(find(plain, "0.000E+00"), 0);
   EXPECT_EQ(find(moved, "0.000E+00"), find(plain, "0.000E+00"));
+}
+
+// Everyday formats whose labels reach no side: every label is drawn, each
+// centred on its tick, the ticks an equal step apart (a pixel either way
+// for rounding), flat and 3D.
+TEST_F(FarValues, EverydayLabelsStandOnTheirTicks) {
+  struct Case {
+    const char* format;
+    double max, increment;
+    std::vector<std::string> texts;  // from left to right
+  };
+  const Case cases[] = {
+      {"#,##0.###", 100, 20, {"0", "20", "40", "60", "80", "100"}},
+      {"0.00", 1, 0.25, {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+      {"0%", 100, 20, {"0%", "20%", "40%", "60%", "80%", "100%"}},
+      {"#,##0", 5000, 1000, {"0", "1,000", "2,000", "3,000", "4,000", "5,000"}},
+  };
+  TBitmap measure(4, 4);
+  measure.Canvas().Font().SetName("Arial");
+  measure.Canvas().Font().SetSize(8);
+  for (const Case& c : cases) {
+    for (bool in3D : {false, true}) {
+      SCOPED_TRACE(std::string(c.format) + (in3D ? " 3D" : " flat"));
+      Fresh(2, in3D, "2040C0");
+      for (double v : {c.max * 0.2, c.max * 0.9}) Add(v);
+      ASSERT_EQ(object_->SetHNum(0, c.max), S_OK);
+      ASSERT_EQ(object_->SetHAxisIncrement(c.increment), S_OK);
+      ASSERT_EQ(object_->SetHAxisLabelFormat(BStr(c.format).Get()), S_OK);
+      ASSERT_EQ(object_->SetHLabelFont(8, BStr("Arial").Get(), 0, BStr("FF0000").Get()), S_OK);
+      std::vector<VmlText> labels;
+      for (const VmlText& t : TextBoxes(Vml()))
+        if (t.colour == "red") labels.push_back(t);
+      std::sort(labels.begin(), labels.end(), [](const VmlText& a, const VmlText& b) { return a.left < b.left; });
+      std::vector<std::string> texts;
+      std::vector<long long> ticks;  // twice each box's centre
+      for (const VmlText& t : labels) {
+        texts.push_back(t.text);
+        ticks.push_back(2 * (t.left - 1) + measure.Canvas().TextWidth(t.text));
+      }
+      ASSERT_EQ(texts, c.texts);
+      const double step = static_cast<double>(ticks.back() - ticks.front()) / (ticks.size() - 1);
+      for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], ticks.front() + step * i, 3.0) << texts[i];
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Axis labels on the recording canvas (8-point labels: 6 pixels per
 // character, 13 pixels per line): which values get labels and in which
 // order, their texts and formats, placement by angle and line count, point
-// labels, depth titles, event labels, and bounded runs for bad ranges.
+// labels, labels moved into the picture and kept clear of each other,
+// depth titles, event labels, and bounded runs for bad ranges.
 
 #include <cmath>
 #include <string>
@@ -373,6 +374,67 @@ TEST_F(AxisLabels, PointLabelsKeepClearOfEachOther) {
   EXPECT_EQ(a->TickPositions(), (std::vector<int>{100, 140, 180}));
   a->SetLabelsSeparation(0);
   EXPECT_EQ(DrawBottom(*a).size(), 6u);
+}
+
+// Labels centred on their ticks that would cross the picture's side move
+// inside it, and the step that keeps labels apart sees them where they
+// move to. Labels are walked in order (point labels by index, left to
+// right here; value labels from the top of the range down) and a label is
+// drawn only when it keeps clear of the one drawn before it in its row, so
+// a moved label that comes first keeps its place and one that comes later
+// gives way. The picture is 400 pixels wide, the bottom axis runs from 20
+// to 380 over 0..100, and texts are 6 pixels a character.
+TEST_F(AxisLabels, MovedLabelsKeepClearOfTheirNeighbours) {
+  const std::string wide(10, 'A');  // 60 pixels: at 0 it would start at -10
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<double, std::string>> Points;  // none: value labels
+    int Separation;
+    bool Alternate;
+    std::vector<std::pair<std::string, int>> Drawn;  // text and anchor
+  };
+  const Case cases[] = {
+      // Clear of "A..." at its tick (62 - 7 >= 20 + 30), not where it moved
+      // to (centre 30).
+      {"left side, first", {{0, wide}, {11.67, "BB"}, {20, "CC"}}, 10, false, {{wide, 30}, {"CC", 92}}},
+      // Without separation the moved label still keeps clear; from the
+      // right the moved last label is the one that gives way.
+      {"left side, no separation", {{0, wide}, {10, "BB"}, {20, "CC"}}, 0, false, {{wide, 30}, {"CC", 92}}},
+      {"right side, last", {{80, "CC"}, {90, "BB"}, {100, wide}}, 0, false, {{"CC", 308}, {"BB", 344}}},
+      // Alternate rows: "BB" stands in the other row and stays; "CC" in
+      // the moved label's row gives way, and "DD" takes its row.
+      {"alternate rows", {{0, wide}, {5, "BB"}, {10, "CC"}, {20, "DD"}}, 0, true, {{wide, 30}, {"BB", 38}, {"DD", 92}}},
+      // Value labels from the top down: the moved top label is drawn first
+      // and "50" beside it gives way; the bottom one moves in clear of it.
+      {"value labels", {}, 10, false, {{std::string(30, 'W'), 310}, {std::string(30, 'W'), 90}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    hooks.Points = c.Points;
+    hooks.GetLabel = nullptr;
+    if (c.Points.empty()) {
+      hooks.GetLabel = [](std::string& Text) {
+        if (Text != "50") Text = std::string(30, 'W');
+      };
+    }
+    auto a = MakeAxis(true, 0, 100);
+    a->SetLabelStyle(c.Points.empty() ? talValue : talText);
+    a->SetIncrement(50);
+    a->SetLabelsSeparation(c.Separation);
+    a->SetLabelsAlternate(c.Alternate);
+    panel.Contents = [&](const TRect&) {
+      SetChart(TRect{20, 50, 380, 200});
+      Prepare(*a);
+      TRect r = panel.ChartRect();
+      a->ReserveRoom(r, false);
+      canvas->Clear();
+      a->DrawAxis(true);
+    };
+    Draw();
+    std::vector<std::pair<std::string, int>> drawn;
+    for (const auto& call : canvas->CallsNamed("TextOut3D")) drawn.emplace_back(call.Text, call.Arg(0));
+    EXPECT_EQ(drawn, c.Drawn);
+  }
 }
 
 TEST_F(AxisLabels, DepthTitles) {
