@@ -198,15 +198,15 @@ class RegistryLock {
                                 : ErrorText(error));
         return false;
       }
-      fd_ = FileDescriptor(openat(lock.Folder.Get(), lock.Name.c_str(),
-                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (lock.Exists ? 0 : O_CREAT | O_EXCL),
-                                  0600));
-      if (!fd_) {
+      const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (lock.Exists ? 0 : O_CREAT | O_EXCL);
+      const int fd = openat(lock.Folder.Get(), lock.Name.c_str(), flags, 0600);
+      if (fd < 0) {
         // Made or removed by another process meanwhile: walked again.
         if ((errno == EEXIST || errno == ENOENT) && tries < 100) continue;
         *why = "Cannot open the registry's lock file \"" + lockPath + "\": " + ErrorText(errno);
         return false;
       }
+      fd_ = FileDescriptor(fd);
       struct stat st;
       if (fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
         *why = "The registry's lock file \"" + lockPath + "\" is not a plain file of its own: remove it";

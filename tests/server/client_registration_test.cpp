@@ -170,14 +170,7 @@ TEST(RegistrationTool, APlantedLockLinkIsRefused) {
   ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
   ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
   const std::string made = registry.Dir() + "/made";
-  const pid_t planter = ::fork();
-  ASSERT_GE(planter, 0);
-  if (planter == 0) {
-    ::_exit(BecomeNobody() && ::symlink(made.c_str(), (shared + "/registry.lock").c_str()) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(planter, &status, 0), planter);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(PlantLinkAsNobody(made, shared + "/registry.lock"));
   setenv("PLOTVANE_REGISTRY", (shared + "/registry").c_str(), 1);
   const std::string errors = registry.Dir() + "/errors";
   EXPECT_EQ(RunProgramWithErrors({PV_REGSVR, "-s", PV_PLOTVANE_LIBRARY}, errors), 5);

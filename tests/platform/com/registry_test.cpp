@@ -338,12 +338,6 @@ TEST(RegistryFile, LinksPlantedInASharedFolderAreNotFollowed) {
   test::TempRegistry registry;
   const std::string dir = registry.Dir();
   ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-  auto plant = [](const std::string& target, const std::string& link) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(test::BecomeNobody() && ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
   for (const char* folder : {"/shared", "/plain", "/private", "/private/conf"})
     ASSERT_EQ(::mkdir((dir + folder).c_str(), 0700), 0);
   ASSERT_EQ(::chmod((dir + "/shared").c_str(), 01777), 0);
@@ -355,10 +349,10 @@ TEST(RegistryFile, LinksPlantedInASharedFolderAreNotFollowed) {
     ASSERT_EQ(::mkdir((dir + folder).c_str(), 0700), 0);
     ASSERT_EQ(::chmod((dir + folder).c_str(), 01777), 0);
   }
-  ASSERT_TRUE(plant(dir + "/private/made", dir + "/shared/lock/registry.lock"));
-  ASSERT_TRUE(plant(dir + "/private/registry", dir + "/shared/file/registry"));
-  ASSERT_TRUE(plant(dir + "/private/conf", dir + "/shared/conf"));
-  ASSERT_TRUE(plant(dir + "/private/conf", dir + "/plain/conf"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/made", dir + "/shared/lock/registry.lock"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/registry", dir + "/shared/file/registry"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/conf", dir + "/shared/conf"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/conf", dir + "/plain/conf"));
   ASSERT_EQ(::symlink((dir + "/private/conf").c_str(), (dir + "/shared/own/conf").c_str()), 0);
 
   struct Case {

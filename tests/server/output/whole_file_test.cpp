@@ -69,6 +69,15 @@ class WholeFile : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // As root: "shared", sticky and writable by every account; "owned", the
+  // same but nobody's; "plain", writable by every account, not sticky.
+  void MakeSharedFolders() {
+    for (const char* folder : {"shared", "owned", "plain"}) ASSERT_TRUE(fs::create_directory(Path(folder)));
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chown(Path("owned").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(Path("owned").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(Path("plain").c_str(), 0777), 0);
+  }
   void Put(const std::string& name, const std::string& text, mode_t mode = 0644) {
     const std::string path = Path(name);
     std::ofstream(path, std::ios::binary) << text;
@@ -236,24 +245,13 @@ TEST_F(WholeFile, FolderLinksOnThePathAreFollowedAsTheKernelFollowsThem) {
 TEST_F(WholeFile, LinksPlantedInASharedFolderAreNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, and another account to plant the links";
   if (!ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
-  // Makes the link as nobody; answers whether that worked.
-  auto plant = [](const std::string& target, const std::string& link) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(BecomeNobody() && ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
   ASSERT_TRUE(fs::create_directory(Path("private")));
   Put("private/file", "private bytes", 0600);
-  for (const char* folder : {"shared", "owned", "plain"}) ASSERT_TRUE(fs::create_directory(Path(folder)));
-  ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
-  ASSERT_EQ(::chown(Path("owned").c_str(), kNobody, kNobody), 0);
-  ASSERT_EQ(::chmod(Path("owned").c_str(), 01777), 0);
-  ASSERT_EQ(::chmod(Path("plain").c_str(), 0777), 0);  // world-writable, not sticky
-  ASSERT_TRUE(plant(Path("private/file"), Path("shared/chart.png")));
-  ASSERT_TRUE(plant(Path("private/made"), Path("shared/dangling.png")));
-  ASSERT_TRUE(plant(Path("private/by-owner"), Path("owned/chart.png")));
-  ASSERT_TRUE(plant(Path("private/by-plain"), Path("plain/chart.png")));
+  MakeSharedFolders();
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/file"), Path("shared/chart.png")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/made"), Path("shared/dangling.png")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/by-owner"), Path("owned/chart.png")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/by-plain"), Path("plain/chart.png")));
   ASSERT_EQ(::symlink(Path("private/own").c_str(), Path("shared/own.png").c_str()), 0);
 
   struct Case {
@@ -289,23 +287,13 @@ TEST_F(WholeFile, LinksPlantedInASharedFolderAreNotFollowed) {
 TEST_F(WholeFile, FolderLinksPlantedInASharedFolderAreNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, and another account to plant the links";
   if (!ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
-  auto plant = [](const std::string& target, const std::string& link) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(BecomeNobody() && ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
   ASSERT_TRUE(fs::create_directories(Path("private/inner")));
   Put("private/config.txt", "private bytes", 0600);
-  for (const char* folder : {"shared", "owned", "plain"}) ASSERT_TRUE(fs::create_directory(Path(folder)));
-  ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
-  ASSERT_EQ(::chown(Path("owned").c_str(), kNobody, kNobody), 0);
-  ASSERT_EQ(::chmod(Path("owned").c_str(), 01777), 0);
-  ASSERT_EQ(::chmod(Path("plain").c_str(), 0777), 0);  // world-writable, not sticky
-  ASSERT_TRUE(plant(Path("private"), Path("shared/charts")));
-  ASSERT_TRUE(plant("../private", Path("shared/relative")));
-  ASSERT_TRUE(plant(Path("private/inner"), Path("owned/charts")));
-  ASSERT_TRUE(plant(Path("private/inner"), Path("plain/charts")));
+  MakeSharedFolders();
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private"), Path("shared/charts")));
+  ASSERT_TRUE(PlantLinkAsNobody("../private", Path("shared/relative")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/inner"), Path("owned/charts")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/inner"), Path("plain/charts")));
   ASSERT_EQ(::symlink(Path("private/inner").c_str(), Path("shared/own").c_str()), 0);
   // The writer's own link elsewhere, leading to the planted one.
   ASSERT_EQ(::symlink(Path("shared/charts").c_str(), Path("mine").c_str()), 0);
