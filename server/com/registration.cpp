@@ -58,9 +58,12 @@ class SystemRegistryTarget final : public RegistryTarget {
     std::string why;
     const com::HRESULT hr = com::RegistryEdit(
         [&](com::RegistryData& data) {
+          const com::RegistryData before = data;
           RegistryDataTarget inMemory(data);
           result = steps(inMemory);
-          return result;  // a run that failed writes nothing
+          // A run that failed writes nothing, nor one that changed nothing
+          // (as unregistering what is gone).
+          return com::FAILED(result) ? result : data == before ? com::S_FALSE : com::S_OK;
         },
         &why);
     if (com::FAILED(result)) return result;

@@ -1,6 +1,8 @@
 // Self-registration: the entries and their orders, failures, and the real
 // registry file.
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -171,7 +173,11 @@ TEST_F(Registration, RealRegistryFile) {
   EXPECT_FALSE(r.HasKey("Plotvane.PlotvaneObject"));
   EXPECT_FALSE(r.HasKey("TypeLib\\{6B2E94D1-3A7C-4F05-8E61-A9D4C7B23E50}"));
   EXPECT_FALSE(r.HasKey("Interface\\{6B2E94D2-3A7C-4F05-8E61-A9D4C7B23E50}"));
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(registry.Path().c_str(), &before), 0);
   EXPECT_EQ(UnregisterServer(SystemRegistry()), S_OK);  // a second time still succeeds
+  ASSERT_EQ(::stat(registry.Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // and, changing nothing, writes nothing
 }
 
 // A run on the registry file that cannot be made fails whole, with the
