@@ -17,6 +17,13 @@
 namespace plotvane {
 namespace {
 
+// The registry file could not be read, locked or written; the message says
+// why, and the export puts it behind its own.
+class ERegistryFileError final : public com::ERegistrationError {
+ public:
+  using ERegistrationError::ERegistrationError;
+};
+
 // The steps of one run on the registry's content in memory.
 class RegistryDataTarget final : public RegistryTarget {
  public:
@@ -67,7 +74,7 @@ class SystemRegistryTarget final : public RegistryTarget {
         },
         &why);
     if (com::FAILED(result)) return result;
-    if (com::FAILED(hr)) throw com::ERegistrationError(why.empty() ? "Error accessing the registry file" : why, hr);
+    if (com::FAILED(hr)) throw ERegistryFileError(why.empty() ? "The registry file cannot be changed." : why + ".", hr);
     return com::S_OK;
   }
 
@@ -81,9 +88,12 @@ class SystemRegistryTarget final : public RegistryTarget {
   }
 };
 
-void SetRegistrationError(const char* message) noexcept {
+// message, and behind it reason when given.
+void SetRegistrationError(const char* message, const char* reason = nullptr) noexcept {
   try {
-    com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, message, "", 0});
+    std::string text = message;
+    if (reason) text = text + ". " + reason;
+    com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, text, "", 0});
   } catch (...) {
     // Out of memory while recording why; E_FAIL still tells it.
   }
@@ -124,6 +134,9 @@ com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& targ
       }
       return com::S_OK;
     });
+  } catch (const ERegistryFileError& e) {
+    SetRegistrationError("Error creating system registry entry", e.what());
+    return com::E_FAIL;
   } catch (const std::exception& e) {
     SetRegistrationError(e.what());
     return com::E_FAIL;
@@ -153,8 +166,8 @@ com::HRESULT UnregisterServer(RegistryTarget& target) noexcept {
       }
       return failed ? com::E_FAIL : com::S_OK;
     });
-  } catch (const std::exception& e) {
-    SetRegistrationError(e.what());
+  } catch (const ERegistryFileError& e) {
+    SetRegistrationError("Error removing system registry entry", e.what());
     return com::E_FAIL;
   } catch (...) {
   }

@@ -191,8 +191,9 @@ TEST_F(Registration, ARegistryFileThatCannotBeReadFailsTheRunWithItsReason) {
     EXPECT_EQ(registering ? RegisterServer(kPath, SystemRegistry()) : UnregisterServer(SystemRegistry()), E_FAIL);
     ErrorRecord record;
     ASSERT_TRUE(TakeErrorRecord(&record));
-    EXPECT_EQ(record.description,
-              "The file \"" + registry.Path() + "\" is not a registry file (line 1: not a registry file)");
+    EXPECT_EQ(record.description, std::string(registering ? "Error creating" : "Error removing") +
+                                      " system registry entry. The file \"" + registry.Path() +
+                                      "\" is not a registry file (line 1: not a registry file).");
     std::ifstream in(registry.Path());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
   }
