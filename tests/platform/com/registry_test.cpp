@@ -230,10 +230,12 @@ TEST(RegistryFile, AWriterKilledAnywhereLeavesTheRegistryWholeAndNoFile) {
   if (!whole.Traced) GTEST_SKIP() << "the system refuses ptrace here";
   ASSERT_GT(whole.Stops, 10);
   int leftBehind = 0;
+  bool callsKnown = true;
   for (long stop = 0; stop < whole.Stops; ++stop) {
     SCOPED_TRACE("killed at stop " + std::to_string(stop));
     std::ofstream(registry.Path(), std::ios::trunc) << before;
-    test::RunKilledAt(write, stop);
+    const test::KillPointRun run = test::RunKilledAt(write, stop);
+    callsKnown &= !run.Calls.empty();
     std::string value;
     ASSERT_EQ(RegistryGetValue("Target", "", &value), S_OK);
     EXPECT_TRUE(value == "old" || value == "new") << value;
@@ -242,10 +244,17 @@ TEST(RegistryFile, AWriterKilledAnywhereLeavesTheRegistryWholeAndNoFile) {
       if (name == "registry" || name == "registry.lock") continue;
       ++leftBehind;
       EXPECT_EQ(name.rfind("registry.", 0), 0u) << name;
+      EXPECT_TRUE(test::KilledBetweenNamingAndRenaming(run)) << name << " was left behind elsewhere";
+      RegistryData left;
+      EXPECT_TRUE(RegistryData::Parse(test::ReadFile(entry.path().string()), &left, nullptr)) << name;
+      EXPECT_NE(left.GetValue("Target", ""), nullptr) << name << " was left behind and is not whole";
       std::filesystem::remove(entry.path());
     }
   }
-  EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  // Where the calls are not told, the stops: the instant spans two.
+  if (!callsKnown) {
+    EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  }
 }
 
 

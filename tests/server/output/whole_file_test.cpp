@@ -360,23 +360,29 @@ TEST_F(WholeFile, AProcessKilledAnywhereInASaveLeavesOnlyTheWholeTarget) {
   ASSERT_EQ(ReadWholeFile(target), newBytes);
   ASSERT_GT(whole.Stops, 10);
   int killed = 0, leftBehind = 0;
+  bool callsKnown = true;
   for (long stop = 0; stop < whole.Stops; ++stop) {
     SCOPED_TRACE("killed at stop " + std::to_string(stop) + " of " + std::to_string(whole.Stops));
     putOld();
     const KillPointRun run = RunKilledAt(save, stop);
     ASSERT_TRUE(run.Traced);
     killed += run.Killed;
+    callsKnown &= !run.Calls.empty();
     const std::vector<std::uint8_t> now = ReadWholeFile(target);
     EXPECT_TRUE(now == oldBytes || now == newBytes) << "a torn target of " << now.size() << " bytes";
     for (const std::string& name : Names()) {
       if (name == "chart.bmp") continue;
       ++leftBehind;
+      EXPECT_TRUE(KilledBetweenNamingAndRenaming(run)) << name << " was left behind elsewhere";
       EXPECT_EQ(ReadWholeFile(Path(name)), newBytes) << name << " was left behind and is not whole";
       fs::remove(Path(name));
     }
   }
   EXPECT_GT(killed, whole.Stops / 2);
-  EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  // Where the calls are not told, the stops: the instant spans two.
+  if (!callsKnown) {
+    EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  }
 }
 
 TEST_F(WholeFile, UnwritableTargetsFailWithoutLeavingAFile) {
