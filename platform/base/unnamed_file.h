@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,17 @@ inline int NameUnnamedFile(int fd, int folder, const char* name) {
   if (error != ENOENT) return error;
   if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
   return errno == ENOENT ? error : errno;
+}
+
+// Gives the new file fd, which is to replace the file old describes, that
+// file's owner where the process may set it (else at least its group), then
+// its mode, which a change of owner may have cut. 0, or the errno of the
+// mode.
+inline int TakeOwnerAndMode(int fd, const struct stat& old) {
+  if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // 64 random bits for a temporary name; attempt (and the clock) vary them

@@ -4,8 +4,16 @@
 // PLOTVANE_REGISTRY, else $XDG_CONFIG_HOME/plotvane/registry, else
 // ~/.config/plotvane/registry. Every change reads, edits and rewrites the
 // whole file under an exclusive lock, writing a temporary file beside it and
-// renaming it over the old one: two processes registering at once lose
-// nothing, and a crash leaves the old file whole.
+// renaming it over the old one (which keeps its owner and mode): two
+// processes changing it at once lose nothing, and a crash leaves the old
+// file whole.
+//
+// The lock is the file "<registry>.lock", the process's own and closed to
+// every other account (mode 0600), so that no other account can hold it; a
+// change waits kRegistryLockWaitSeconds for it at most, then fails. Links
+// on the way to either file are followed as a picture save follows them: a
+// link that another account planted in a sticky folder that every account
+// may write is refused.
 //
 // Key paths are key names joined by backslashes ("CLSID\{...}\InprocServer32");
 // names compare without regard to ASCII case and keep the case they were
@@ -73,10 +81,19 @@ std::string RegistryFilePath();
 // REGDB_E_READREGDB when the file cannot be read or is not a registry file.
 HRESULT RegistryRead(RegistryData* out);
 
+// How long a change waits for the lock that another process holds.
+inline constexpr int kRegistryLockWaitSeconds = 5;
+
 // Runs edit on the current content under the lock and writes the result
-// unless edit fails (or answers S_FALSE: nothing changed). Returns edit's
-// failure, or REGDB_E_READREGDB / REGDB_E_WRITEREGDB.
-HRESULT RegistryEdit(const std::function<HRESULT(RegistryData&)>& edit);
+// unless edit fails (or answers S_FALSE: nothing changed); an edit that
+// raises writes nothing either. Returns edit's failure, or
+// REGDB_E_READREGDB / REGDB_E_WRITEREGDB with a sentence saying why in *why
+// (when given).
+HRESULT RegistryEdit(const std::function<HRESULT(RegistryData&)>& edit, std::string* why = nullptr);
+
+// The single steps below on content in memory, with the same answers.
+HRESULT RegistrySetValueIn(RegistryData& data, std::string_view key, std::string_view name, std::string_view value);
+HRESULT RegistryDeleteKeyIn(RegistryData& data, std::string_view key);
 
 // Single steps, each one atomic edit. E_INVALIDARG for a malformed path.
 HRESULT RegistrySetValue(std::string_view key, std::string_view name, std::string_view data);

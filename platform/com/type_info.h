@@ -11,6 +11,7 @@
 namespace plotvane::platform::com {
 
 class ITypeLib;
+class RegistryData;
 
 enum TYPEKIND : int {
   TKIND_ENUM,
@@ -155,6 +156,10 @@ HRESULT CreateTableTypeLib(const TypeLibDesc& desc, IUnknown* keepAlive, ITypeLi
 // TypeLib\{libid}\<major.minor> with its help string, FLAGS, HELPDIR and
 // 0\linux64 = fullPath; Interface\{iid} with its name and TypeLib link.
 HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_view helpDir);
+// The same entries (and removing them) in registry content held in memory,
+// for a change that registers more than the library at once.
+HRESULT RegisterTypeLibIn(RegistryData& registry, ITypeLib* lib, std::string_view fullPath, std::string_view helpDir);
+HRESULT UnRegisterTypeLibIn(RegistryData& registry, const GUID& libid, WORD major, WORD minor);
 // The same with C linkage under the conventional name; helpDir may be null.
 extern "C" HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir);
 // Removes those entries again; TYPE_E_LIBNOTREGISTERED when they are absent.

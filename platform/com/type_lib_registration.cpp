@@ -31,7 +31,7 @@ const char* SysKindName(SYSKIND kind) {
 
 }  // namespace
 
-HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_view helpDir) {
+HRESULT RegisterTypeLibIn(RegistryData& r, ITypeLib* lib, std::string_view fullPath, std::string_view helpDir) {
   if (!lib) return E_INVALIDARG;
   TLIBATTR* attr = nullptr;
   HRESULT hr = lib->GetLibAttr(&attr);
@@ -62,21 +62,41 @@ HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_vi
     interfaces.push_back({GuidToString(iid), name.Utf8()});
   }
 
-  hr = RegistryEdit([&](RegistryData& r) {
-    const std::string base = "TypeLib\\" + libid + "\\" + version;
-    r.SetValue(base, "", help.Utf8());
-    r.SetValue(base + "\\0\\" + sys, "", fullPath);
-    r.SetValue(base + "\\FLAGS", "", "0");
-    r.SetValue(base + "\\HELPDIR", "", helpDir);
-    for (const Interface& i : interfaces) {
-      const std::string key = "Interface\\" + i.iid;
-      r.SetValue(key, "", i.name);
-      r.SetValue(key + "\\TypeLib", "", libid);
-      r.SetValue(key + "\\TypeLib", "Version", version);
-    }
-    return S_OK;
-  });
+  const std::string base = "TypeLib\\" + libid + "\\" + version;
+  r.SetValue(base, "", help.Utf8());
+  r.SetValue(base + "\\0\\" + sys, "", fullPath);
+  r.SetValue(base + "\\FLAGS", "", "0");
+  r.SetValue(base + "\\HELPDIR", "", helpDir);
+  for (const Interface& i : interfaces) {
+    const std::string key = "Interface\\" + i.iid;
+    r.SetValue(key, "", i.name);
+    r.SetValue(key + "\\TypeLib", "", libid);
+    r.SetValue(key + "\\TypeLib", "Version", version);
+  }
+  return S_OK;
+}
+
+HRESULT RegisterTypeLib(ITypeLib* lib, std::string_view fullPath, std::string_view helpDir) {
+  HRESULT entered = S_OK;
+  const HRESULT hr = RegistryEdit([&](RegistryData& r) { return entered = RegisterTypeLibIn(r, lib, fullPath, helpDir); });
+  if (FAILED(entered)) return entered;
   return FAILED(hr) ? TYPE_E_REGISTRYACCESS : S_OK;
+}
+
+HRESULT UnRegisterTypeLibIn(RegistryData& r, const GUID& libid, WORD major, WORD minor) {
+  const std::string id = GuidToString(libid);
+  const std::string libKey = "TypeLib\\" + id;
+  const std::string versionKey = libKey + "\\" + VersionText(major, minor);
+  if (!r.HasKey(versionKey)) return TYPE_E_LIBNOTREGISTERED;
+  // The interfaces that name this library as theirs.
+  for (const std::string& iid : r.Subkeys("Interface")) {
+    const std::string key = "Interface\\" + iid;
+    const std::string* link = r.GetValue(key + "\\TypeLib", "");
+    if (link && *link == id) r.DeleteTree(key);
+  }
+  r.DeleteTree(versionKey);
+  if (!r.HasSubkeys(libKey)) r.DeleteTree(libKey);
+  return S_OK;
 }
 
 HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir) {
@@ -90,21 +110,7 @@ HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir) {
 
 HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND) {
   return ResultOf([&]() -> HRESULT {
-    const std::string id = GuidToString(libid);
-    const std::string libKey = "TypeLib\\" + id;
-    const std::string versionKey = libKey + "\\" + VersionText(major, minor);
-    return RegistryEdit([&](RegistryData& r) {
-      if (!r.HasKey(versionKey)) return TYPE_E_LIBNOTREGISTERED;
-      // The interfaces that name this library as theirs.
-      for (const std::string& iid : r.Subkeys("Interface")) {
-        const std::string key = "Interface\\" + iid;
-        const std::string* link = r.GetValue(key + "\\TypeLib", "");
-        if (link && *link == id) r.DeleteTree(key);
-      }
-      r.DeleteTree(versionKey);
-      if (!r.HasSubkeys(libKey)) r.DeleteTree(libKey);
-      return S_OK;
-    });
+    return RegistryEdit([&](RegistryData& r) { return UnRegisterTypeLibIn(r, libid, major, minor); });
   });
 }
 

@@ -17,24 +17,83 @@
 namespace plotvane {
 namespace {
 
+// The registry file could not be read, locked or written; the message says
+// why, and the export puts it behind its own.
+class ERegistryFileError final : public com::ERegistrationError {
+ public:
+  using ERegistrationError::ERegistrationError;
+};
+
+// The steps of one run on the registry's content in memory.
+class RegistryDataTarget final : public RegistryTarget {
+ public:
+  explicit RegistryDataTarget(com::RegistryData& data) : data_(data) {}
+  com::HRESULT SetValue(const std::string& key, const std::string& valueName, const std::string& data) override {
+    return com::RegistrySetValueIn(data_, key, valueName, data);
+  }
+  com::HRESULT DeleteKey(const std::string& key) override { return com::RegistryDeleteKeyIn(data_, key); }
+  com::HRESULT RegisterTypeLib(com::ITypeLib* lib, const std::string& path, const std::string& helpDir) override {
+    return com::RegisterTypeLibIn(data_, lib, path, helpDir);
+  }
+  com::HRESULT UnRegisterTypeLib(const com::GUID& libId, int major, int minor) override {
+    return com::UnRegisterTypeLibIn(data_, libId, static_cast<com::WORD>(major), static_cast<com::WORD>(minor));
+  }
+
+ private:
+  com::RegistryData& data_;
+};
+
+// The registry file: a run reads it, takes every step in memory and writes
+// it back once, all under its lock. Single steps outside a run are single
+// changes.
 class SystemRegistryTarget final : public RegistryTarget {
  public:
   com::HRESULT SetValue(const std::string& key, const std::string& valueName, const std::string& data) override {
-    return com::RegistrySetValue(key, valueName, data);
+    return Single([&](RegistryTarget& t) { return t.SetValue(key, valueName, data); });
   }
-  com::HRESULT DeleteKey(const std::string& key) override { return com::RegistryDeleteKey(key); }
+  com::HRESULT DeleteKey(const std::string& key) override {
+    return Single([&](RegistryTarget& t) { return t.DeleteKey(key); });
+  }
   com::HRESULT RegisterTypeLib(com::ITypeLib* lib, const std::string& path, const std::string& helpDir) override {
-    return com::RegisterTypeLib(lib, path, helpDir);
+    return Single([&](RegistryTarget& t) { return t.RegisterTypeLib(lib, path, helpDir); });
   }
   com::HRESULT UnRegisterTypeLib(const com::GUID& libId, int major, int minor) override {
-    return com::UnRegisterTypeLib(libId, static_cast<com::WORD>(major), static_cast<com::WORD>(minor), 0,
-                                  com::SYS_LINUX64);
+    return Single([&](RegistryTarget& t) { return t.UnRegisterTypeLib(libId, major, minor); });
+  }
+  com::HRESULT Run(const std::function<com::HRESULT(RegistryTarget&)>& steps) override {
+    com::HRESULT result = com::S_OK;
+    std::string why;
+    const com::HRESULT hr = com::RegistryEdit(
+        [&](com::RegistryData& data) {
+          const com::RegistryData before = data;
+          RegistryDataTarget inMemory(data);
+          result = steps(inMemory);
+          // A run that failed writes nothing, nor one that changed nothing
+          // (as unregistering what is gone).
+          return com::FAILED(result) ? result : data == before ? com::S_FALSE : com::S_OK;
+        },
+        &why);
+    if (com::FAILED(result)) return result;
+    if (com::FAILED(hr)) throw ERegistryFileError(why.empty() ? "The registry file cannot be changed." : why + ".", hr);
+    return com::S_OK;
+  }
+
+ private:
+  com::HRESULT Single(const std::function<com::HRESULT(RegistryTarget&)>& step) {
+    try {
+      return Run(step);
+    } catch (const com::ERegistrationError& e) {
+      return e.ErrorCode();
+    }
   }
 };
 
-void SetRegistrationError(const char* message) noexcept {
+// message, and behind it reason when given.
+void SetRegistrationError(const char* message, const char* reason = nullptr) noexcept {
   try {
-    com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, message, "", 0});
+    std::string text = message;
+    if (reason) text = text + ". " + reason;
+    com::SetErrorRecord({com::GUID_NULL, kPlotvaneProgId, text, "", 0});
   } catch (...) {
     // Out of memory while recording why; E_FAIL still tells it.
   }
@@ -64,15 +123,20 @@ com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& targ
     com::InterfacePtr<com::ITypeLib> lib;
     com::CheckResult(CreatePlotvaneTypeLib(lib.Put()));
     const std::string folder = std::filesystem::path(libraryPath).parent_path().string();
-    if (com::FAILED(target.RegisterTypeLib(lib.Get(), libraryPath, folder)))
-      throw com::ERegistrationError("Error registering the type library", com::SELFREG_E_TYPELIB);
-    for (const auto& factory : TComModule::Instance().Factories()) {
-      for (const RegistryEntry& e : factory->RegistryEntries(libraryPath)) {
-        if (com::FAILED(target.SetValue(e.key, e.valueName, e.data)))
-          throw com::ERegistrationError("Error creating system registry entry", com::SELFREG_E_CLASS);
+    return target.Run([&](RegistryTarget& t) {
+      if (com::FAILED(t.RegisterTypeLib(lib.Get(), libraryPath, folder)))
+        throw com::ERegistrationError("Error registering the type library", com::SELFREG_E_TYPELIB);
+      for (const auto& factory : TComModule::Instance().Factories()) {
+        for (const RegistryEntry& e : factory->RegistryEntries(libraryPath)) {
+          if (com::FAILED(t.SetValue(e.key, e.valueName, e.data)))
+            throw com::ERegistrationError("Error creating system registry entry", com::SELFREG_E_CLASS);
+        }
       }
-    }
-    return com::S_OK;
+      return com::S_OK;
+    });
+  } catch (const ERegistryFileError& e) {
+    SetRegistrationError("Error creating system registry entry", e.what());
+    return com::E_FAIL;
   } catch (const std::exception& e) {
     SetRegistrationError(e.what());
     return com::E_FAIL;
@@ -83,21 +147,31 @@ com::HRESULT RegisterServer(const std::string& libraryPath, RegistryTarget& targ
 }
 
 com::HRESULT UnregisterServer(RegistryTarget& target) noexcept {
-  bool failed = false;
-  const com::TypeLibDesc& lib = PlotvaneTypeLibDesc();
-  failed |= UnregistrationStepFailed(com::TYPE_E_LIBNOTREGISTERED, [&] {
-    return target.UnRegisterTypeLib(lib.guid, lib.majorVersion, lib.minorVersion);
-  });
-  for (const auto& factory : TComModule::Instance().Factories()) {
-    std::vector<std::string> keys;
-    failed |= UnregistrationStepFailed(com::S_OK, [&] {
-      keys = factory->RegistryKeysToDelete();
-      return com::S_OK;
+  com::HRESULT hr = com::E_FAIL;
+  try {
+    hr = target.Run([&](RegistryTarget& t) {
+      bool failed = false;
+      const com::TypeLibDesc& lib = PlotvaneTypeLibDesc();
+      failed |= UnregistrationStepFailed(com::TYPE_E_LIBNOTREGISTERED, [&] {
+        return t.UnRegisterTypeLib(lib.guid, lib.majorVersion, lib.minorVersion);
+      });
+      for (const auto& factory : TComModule::Instance().Factories()) {
+        std::vector<std::string> keys;
+        failed |= UnregistrationStepFailed(com::S_OK, [&] {
+          keys = factory->RegistryKeysToDelete();
+          return com::S_OK;
+        });
+        for (const std::string& key : keys)
+          failed |= UnregistrationStepFailed(com::REGDB_E_KEYMISSING, [&] { return t.DeleteKey(key); });
+      }
+      return failed ? com::E_FAIL : com::S_OK;
     });
-    for (const std::string& key : keys)
-      failed |= UnregistrationStepFailed(com::REGDB_E_KEYMISSING, [&] { return target.DeleteKey(key); });
+  } catch (const ERegistryFileError& e) {
+    SetRegistrationError("Error removing system registry entry", e.what());
+    return com::E_FAIL;
+  } catch (...) {
   }
-  if (failed) {
+  if (com::FAILED(hr)) {
     SetRegistrationError("Error removing system registry entry");
     return com::E_FAIL;
   }

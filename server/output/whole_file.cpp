@@ -18,13 +18,13 @@
 
 #include "platform/base/exception.h"
 #include "platform/base/file_descriptor.h"
+#include "platform/base/path_walk.h"
 #include "platform/base/unnamed_file.h"
 
 namespace plotvane {
 
 namespace {
 
-constexpr int kMaxLinks = 40;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 // An existing file written in place is kept in memory so that it can be put
 // back; one larger than this is not overwritten that way.
@@ -65,73 +65,12 @@ int ReadAllAt(int fd, std::uint8_t* data, std::size_t size) {
 
 // The file to write: its folder (open, so that every later step names the
 // same folder) and its name there, after following symbolic links.
-struct Target {
-  FileDescriptor Folder;
-  std::string Name;
-  bool Exists = false;
-  struct stat Stat {};
-};
-
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    folder = ".";
-    name = path;
-  } else {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    name = path.substr(slash + 1);
-  }
-}
-
-std::string ReadLinkAt(int folder, const std::string& name, const std::string& path) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t n = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
-    if (n < 0) Fail(path, errno);
-    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
-    if (buffer.size() >= 65536) Fail(path, ENAMETOOLONG);
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-// The links are followed here, not by the kernel, so its guard against
-// links planted in shared folders (fs.protected_symlinks) is applied here
-// the same way: a link in a sticky folder that every account may write is
-// followed only when it belongs to this process's effective user or to the
-// folder's owner. Another account could otherwise point it at any file the
-// process may write, or at a new file it should not make.
-bool MayFollowLink(const Target& link) {
-  struct stat folder {};
-  if (::fstat(link.Folder.Get(), &folder) != 0) return false;
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return !shared || link.Stat.st_uid == ::geteuid() || link.Stat.st_uid == folder.st_uid;
-}
+using Target = WalkedPath;
 
 Target Resolve(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0;; ++hop) {
-    std::string folder, name;
-    SplitPath(current, folder, name);
-    if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
-    Target target;
-    target.Folder = FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!target.Folder) Fail(path, errno);
-    target.Name = name;
-    if (::fstatat(target.Folder.Get(), name.c_str(), &target.Stat, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) Fail(path, errno);
-      return target;  // a new file (also the one a dangling link names)
-    }
-    if (!S_ISLNK(target.Stat.st_mode)) {
-      target.Exists = true;
-      return target;
-    }
-    if (hop >= kMaxLinks) Fail(path, ELOOP);
-    if (!MayFollowLink(target)) Fail(path, EACCES);
-    const std::string link = ReadLinkAt(target.Folder.Get(), name, path);
-    if (link.empty()) Fail(path, ENOENT);
-    // A relative link counts from the folder that holds it.
-    current = link[0] == '/' ? link : folder + "/" + link;
-  }
+  Target target;
+  if (const int error = WalkPath(path, &target); error != 0) Fail(path, error);
+  return target;
 }
 
 // A rename needs only the folder's permission, so the file's own is asked
@@ -165,13 +104,7 @@ std::string TempName(const std::string& name, unsigned attempt) {
 // and puts them on the disk. 0 or the errno.
 int FillFile(int fd, const Target& target, std::span<const std::uint8_t> bytes) {
   if (target.Exists) {
-    const struct stat& old = target.Stat;
-    // The owner where the process may set it (else at least the group);
-    // then the mode, which a change of owner may have cut.
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
+    if (const int error = TakeOwnerAndMode(fd, target.Stat); error != 0) return error;
   }
   if (const int error = WriteAllAt(fd, bytes.data(), bytes.size()); error != 0) return error;
   // On the disk before the name moves, so that no crash leaves a short file.
@@ -365,9 +298,6 @@ void WriteIntoTarget(const std::string& path, const Target& target, std::span<co
 }  // namespace
 
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty()) Fail(path, ENOENT);
-  // A zero byte would cut the name short and write somewhere else.
-  if (path.find('\0') != std::string::npos) Fail(path, EINVAL);
   const Target target = Resolve(path);
   if (target.Exists && S_ISDIR(target.Stat.st_mode)) Fail(path, EISDIR);
   const WriteSignalsHeld held;

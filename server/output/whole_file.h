@@ -13,10 +13,12 @@
 //   the folder would allow the rename.
 // - A symbolic link is followed (also through several links, relative ones
 //   from the link's folder) and the file it names is replaced that way; a
-//   link to nothing creates the file it names. A link standing in a sticky
-//   folder that every account may write is followed only when it belongs
-//   to the process's effective user or to the folder's owner (as the
-//   kernel's fs.protected_symlinks would); any other is refused.
+//   link to nothing creates the file it names. Every link on the path, in
+//   its folder parts as well as at its end, is judged before it is
+//   followed: one standing in a sticky folder that every account may write
+//   is followed only when it belongs to the process's effective user or to
+//   the folder's owner (as the kernel's fs.protected_symlinks would, but
+//   whatever the host sets there); any other is refused.
 // - Where the folder allows no new file (or no rename over the target, as
 //   in a sticky folder), an existing regular file is written in place: room
 //   is reserved first, the old bytes are kept in memory while the new ones

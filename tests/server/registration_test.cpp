@@ -1,6 +1,10 @@
 // Self-registration: the entries and their orders, failures, and the real
 // registry file.
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -97,7 +101,7 @@ TEST_F(Registration, AFailedEntryStopsRegistrationWithItsMessage) {
   RecordingTarget target;
   target.failAt = 4;  // the threading model
   EXPECT_EQ(RegisterServer(kPath, target), E_FAIL);
-  EXPECT_EQ(target.steps.size(), 4u);  // the entries before it stay written
+  EXPECT_EQ(target.steps.size(), 4u);  // taken up to it (the registry file drops the whole run)
   ErrorRecord record;
   ASSERT_TRUE(TakeErrorRecord(&record));
   EXPECT_EQ(record.description, "Error creating system registry entry");
@@ -169,7 +173,30 @@ TEST_F(Registration, RealRegistryFile) {
   EXPECT_FALSE(r.HasKey("Plotvane.PlotvaneObject"));
   EXPECT_FALSE(r.HasKey("TypeLib\\{6B2E94D1-3A7C-4F05-8E61-A9D4C7B23E50}"));
   EXPECT_FALSE(r.HasKey("Interface\\{6B2E94D2-3A7C-4F05-8E61-A9D4C7B23E50}"));
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(registry.Path().c_str(), &before), 0);
   EXPECT_EQ(UnregisterServer(SystemRegistry()), S_OK);  // a second time still succeeds
+  ASSERT_EQ(::stat(registry.Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // and, changing nothing, writes nothing
+}
+
+// A run on the registry file that cannot be made fails whole, with the
+// file's reason as the error's description, and leaves the file as it was.
+TEST_F(Registration, ARegistryFileThatCannotBeReadFailsTheRunWithItsReason) {
+  TempRegistry registry;
+  const std::string junk = "not a registry\n";
+  std::ofstream(registry.Path()) << junk;
+  for (const bool registering : {true, false}) {
+    SCOPED_TRACE(registering ? "registering" : "unregistering");
+    EXPECT_EQ(registering ? RegisterServer(kPath, SystemRegistry()) : UnregisterServer(SystemRegistry()), E_FAIL);
+    ErrorRecord record;
+    ASSERT_TRUE(TakeErrorRecord(&record));
+    EXPECT_EQ(record.description, std::string(registering ? "Error creating" : "Error removing") +
+                                      " system registry entry. The file \"" + registry.Path() +
+                                      "\" is not a registry file (line 1: not a registry file).");
+    std::ifstream in(registry.Path());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+  }
 }
 
 TEST_F(Registration, ModuleFileNameIsAbsolute) {

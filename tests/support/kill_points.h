@@ -6,12 +6,14 @@
 
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace plotvane::test {
 
@@ -19,6 +21,18 @@ struct KillPointRun {
   bool Traced = false;  // false: the system refuses ptrace here
   bool Killed = false;  // killed at the stop asked for (else it ended first)
   long Stops = 0;       // system-call stops the work went through
+  // The system calls (numbers) the work entered up to its kill, the last
+  // one the call it was killed in, at its exit (done) or its entry (not
+  // done). Empty where the system does not tell them.
+  std::vector<long> Calls;
+  bool AtExit = false;
+
+  // Whether the system call nr had been done when the work was killed.
+  bool Done(long nr) const {
+    for (std::size_t i = 0; i < Calls.size(); ++i)
+      if (Calls[i] == nr && (i + 1 < Calls.size() || AtExit)) return true;
+    return false;
+  }
 };
 
 // Runs work in a traced child and kills it at its stop killAt (0 = the
@@ -55,6 +69,13 @@ inline KillPointRun RunKilledAt(const std::function<void()>& work, std::optional
       pass = WSTOPSIG(status);
       continue;
     }
+    if (killAt) {
+      __ptrace_syscall_info info{};
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info) > 0) {
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) run.Calls.push_back(static_cast<long>(info.entry.nr));
+        run.AtExit = info.op == PTRACE_SYSCALL_INFO_EXIT;
+      }
+    }
     if (killAt && run.Stops == *killAt) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
@@ -66,6 +87,15 @@ inline KillPointRun RunKilledAt(const std::function<void()>& work, std::optional
   ::kill(child, SIGKILL);
   ::waitpid(child, &status, 0);
   return run;
+}
+
+// Whether the run was killed at the one point where a writer through a file
+// without a name may leave a file: after naming it (linkat) and before
+// renaming it over its target. Where the system does not tell the calls,
+// any point may be that one.
+inline bool KilledBetweenNamingAndRenaming(const KillPointRun& run) {
+  if (run.Calls.empty()) return true;
+  return run.Done(SYS_linkat) && !run.Done(SYS_renameat) && !run.Done(SYS_renameat2);
 }
 
 }  // namespace plotvane::test

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace plotvane::test {
@@ -26,6 +27,16 @@ inline bool ChildCanBecomeNobody() {
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) ::_exit(BecomeNobody() ? 0 : 1);
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Makes the symbolic link link to target as kNobody, in a child; whether
+// that worked.
+inline bool PlantLinkAsNobody(const std::string& target, const std::string& link) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) ::_exit(BecomeNobody() && ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
   int status = 0;
   return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

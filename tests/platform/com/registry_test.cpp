@@ -1,5 +1,7 @@
 // The registry: its text form, and the file with its lock and atomic writes.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "platform/com/registry.h"
 #include "tests/platform/com/test_support.h"
 #include "tests/support/kill_points.h"
+#include "tests/support/unprivileged.h"
 
 namespace plotvane::platform::com {
 namespace {
@@ -227,10 +230,12 @@ TEST(RegistryFile, AWriterKilledAnywhereLeavesTheRegistryWholeAndNoFile) {
   if (!whole.Traced) GTEST_SKIP() << "the system refuses ptrace here";
   ASSERT_GT(whole.Stops, 10);
   int leftBehind = 0;
+  bool callsKnown = true;
   for (long stop = 0; stop < whole.Stops; ++stop) {
     SCOPED_TRACE("killed at stop " + std::to_string(stop));
     std::ofstream(registry.Path(), std::ios::trunc) << before;
-    test::RunKilledAt(write, stop);
+    const test::KillPointRun run = test::RunKilledAt(write, stop);
+    callsKnown &= !run.Calls.empty();
     std::string value;
     ASSERT_EQ(RegistryGetValue("Target", "", &value), S_OK);
     EXPECT_TRUE(value == "old" || value == "new") << value;
@@ -239,10 +244,165 @@ TEST(RegistryFile, AWriterKilledAnywhereLeavesTheRegistryWholeAndNoFile) {
       if (name == "registry" || name == "registry.lock") continue;
       ++leftBehind;
       EXPECT_EQ(name.rfind("registry.", 0), 0u) << name;
+      EXPECT_TRUE(test::KilledBetweenNamingAndRenaming(run)) << name << " was left behind elsewhere";
+      RegistryData left;
+      EXPECT_TRUE(RegistryData::Parse(test::ReadFile(entry.path().string()), &left, nullptr)) << name;
+      EXPECT_NE(left.GetValue("Target", ""), nullptr) << name << " was left behind and is not whole";
       std::filesystem::remove(entry.path());
     }
   }
-  EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  // Where the calls are not told, the stops: the instant spans two.
+  if (!callsKnown) {
+    EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  }
+}
+
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// A rewritten registry keeps its owner and mode, as a replaced picture
+// does; a new one is readable by every account; the lock is closed to
+// every other account, also one made open by an older version.
+TEST(RegistryFile, ARewrittenRegistryKeepsItsOwnerAndModeAndTheLockIsPrivate) {
+  test::TempRegistry registry;
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(RegistrySetValue("A", "", "1"), S_OK);
+  ::umask(mask);
+  EXPECT_EQ(StatOf(registry.Path()).st_mode & 07777, 0644u);
+  EXPECT_EQ(StatOf(registry.Path() + ".lock").st_mode & 07777, 0600u);
+
+  ASSERT_EQ(::chmod(registry.Path().c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(registry.Path().c_str(), test::kNobody, test::kNobody), 0);
+  }
+  ASSERT_EQ(::chmod((registry.Path() + ".lock").c_str(), 0644), 0);
+  ASSERT_EQ(RegistrySetValue("A", "", "2"), S_OK);
+  const struct stat st = StatOf(registry.Path());
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_uid, root ? test::kNobody : ::geteuid());
+  EXPECT_EQ(st.st_gid, root ? test::kNobody : ::getegid());
+  EXPECT_EQ(StatOf(registry.Path() + ".lock").st_mode & 07777, 0600u);
+  std::string value;
+  ASSERT_EQ(RegistryGetValue("A", "", &value), S_OK);
+  EXPECT_EQ(value, "2");
+}
+
+// A lock file that is not the process's own plain file could be held by
+// another account, or stand for another file: it is refused at once, with
+// the reason, and the registry stays as it was.
+TEST(RegistryFile, ALockFileThatIsNotOurOwnIsRefused) {
+  test::TempRegistry registry;
+  ASSERT_EQ(RegistrySetValue("A", "", "old"), S_OK);
+  const std::string before = test::ReadFile(registry.Path());
+  const std::string lock = registry.Path() + ".lock";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"a second name", [&] { ASSERT_EQ(::link(lock.c_str(), (registry.Dir() + "/other").c_str()), 0); },
+       "not a plain file"},
+      {"a folder", [&] { ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0); }, "not a plain file"},
+  };
+  if (::geteuid() == 0) {
+    cases.push_back({"another account's",
+                     [&] { ASSERT_EQ(::chown(lock.c_str(), test::kNobody, test::kNobody), 0); },
+                     "belongs to another account"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(lock);
+    std::filesystem::remove(registry.Dir() + "/other");
+    std::ofstream(lock).flush();
+    if (c.what == std::string("a folder")) std::filesystem::remove(lock);
+    c.make();
+    std::string why;
+    EXPECT_EQ(RegistryEdit(
+                  [](RegistryData& r) {
+                    r.SetValue("A", "", "new");
+                    return S_OK;
+                  },
+                  &why),
+              REGDB_E_WRITEREGDB);
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_NE(why.find(lock), std::string::npos) << why;
+    EXPECT_EQ(test::ReadFile(registry.Path()), before);
+  }
+}
+
+// With the registry in a sticky folder that every account may write, links
+// that another account planted on the way to the registry or its lock are
+// not followed (whatever the host's fs.protected_symlinks says): root would
+// otherwise make or replace a file where they point. The writer's own
+// links, and links in other folders, are followed as before.
+TEST(RegistryFile, LinksPlantedInASharedFolderAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, and another account to plant the links";
+  if (!test::ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
+  test::TempRegistry registry;
+  const std::string dir = registry.Dir();
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  for (const char* folder : {"/shared", "/plain", "/private", "/private/conf"})
+    ASSERT_EQ(::mkdir((dir + folder).c_str(), 0700), 0);
+  ASSERT_EQ(::chmod((dir + "/shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod((dir + "/plain").c_str(), 0777), 0);  // world-writable, not sticky
+  const std::string privateRegistry = "PLOTVANE REGISTRY 1\n\n[Private]\n@=\"kept\"\n";
+  std::ofstream(dir + "/private/registry") << privateRegistry;
+  // One registry per case, each in its own folder of the shared one.
+  for (const char* folder : {"/shared/lock", "/shared/file", "/shared/own"}) {
+    ASSERT_EQ(::mkdir((dir + folder).c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((dir + folder).c_str(), 01777), 0);
+  }
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/made", dir + "/shared/lock/registry.lock"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/registry", dir + "/shared/file/registry"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/conf", dir + "/shared/conf"));
+  ASSERT_TRUE(test::PlantLinkAsNobody(dir + "/private/conf", dir + "/plain/conf"));
+  ASSERT_EQ(::symlink((dir + "/private/conf").c_str(), (dir + "/shared/own/conf").c_str()), 0);
+
+  struct Case {
+    const char* registry;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"/shared/lock/registry", false},
+      {"/shared/file/registry", false},
+      {"/shared/conf/registry", false},
+      {"/shared/own/conf/registry", true},
+      {"/plain/conf/registry", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.registry);
+    std::filesystem::remove(dir + "/private/conf/registry");
+    setenv("PLOTVANE_REGISTRY", (dir + c.registry).c_str(), 1);
+    std::string why;
+    const HRESULT hr = RegistryEdit(
+        [](RegistryData& r) {
+          r.SetValue("Written", "", "yes");
+          return S_OK;
+        },
+        &why);
+    if (!c.followed) {
+      EXPECT_EQ(hr, REGDB_E_WRITEREGDB);
+      EXPECT_NE(why.find("belongs to another account"), std::string::npos) << why;
+      continue;
+    }
+    EXPECT_EQ(hr, S_OK) << why;
+    RegistryData r;
+    ASSERT_EQ(RegistryRead(&r), S_OK);
+    EXPECT_TRUE(r.HasKey("Written"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/private/conf/registry"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/private/made"));
+  EXPECT_EQ(test::ReadFile(dir + "/private/registry"), privateRegistry);
+  // Reading through a planted link fails as well.
+  setenv("PLOTVANE_REGISTRY", (dir + "/shared/file/registry").c_str(), 1);
+  RegistryData r;
+  EXPECT_EQ(RegistryRead(&r), REGDB_E_READREGDB);
 }
 
 }  // namespace

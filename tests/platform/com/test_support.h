@@ -2,6 +2,7 @@
 // Helpers for tests of the component runtime and its clients: a private
 // registry file per test, and running programs (the registration tool).
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -109,5 +110,20 @@ inline int WaitProgram(pid_t pid) {
 }
 
 inline int RunProgram(const std::vector<std::string>& args) { return WaitProgram(StartProgram(args)); }
+
+// Runs a program with its standard error written to errorFile; its exit
+// status, -1 when it did not exit normally.
+inline int RunProgramWithErrors(const std::vector<std::string>& args, const std::string& errorFile) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return WaitProgram(started ? pid : -1);
+}
 
 }  // namespace plotvane::test

@@ -69,6 +69,15 @@ class WholeFile : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // As root: "shared", sticky and writable by every account; "owned", the
+  // same but nobody's; "plain", writable by every account, not sticky.
+  void MakeSharedFolders() {
+    for (const char* folder : {"shared", "owned", "plain"}) ASSERT_TRUE(fs::create_directory(Path(folder)));
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chown(Path("owned").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(Path("owned").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(Path("plain").c_str(), 0777), 0);
+  }
   void Put(const std::string& name, const std::string& text, mode_t mode = 0644) {
     const std::string path = Path(name);
     std::ofstream(path, std::ios::binary) << text;
@@ -172,6 +181,60 @@ TEST_F(WholeFile, LinksAreFollowedAndTheFileTheyNameIsReplaced) {
   fs::create_symlink(Path("loop2"), Path("loop1"));
   fs::create_symlink(Path("loop1"), Path("loop2"));
   EXPECT_THROW(WriteWholeFile(Path("loop1"), Bytes("x")), EFCreateError);
+  EXPECT_THROW(WriteWholeFile(Path("loop1/chart.gif"), Bytes("x")), EFCreateError);
+}
+
+// Links in the folder parts of a path are followed as the kernel follows
+// them: relative ones from the link's folder, absolute ones from the root,
+// ".." after a link to the parent of the folder it named, and at most 40
+// links in all.
+TEST_F(WholeFile, FolderLinksOnThePathAreFollowedAsTheKernelFollowsThem) {
+  ASSERT_TRUE(fs::create_directories(Path("real/deep")));
+  fs::create_symlink("real/deep", Path("relative"));
+  fs::create_symlink(Path("real/deep"), Path("absolute"));
+  ASSERT_TRUE(fs::create_directory(Path("sub")));
+  fs::create_symlink("../relative", Path("sub/up"));  // a link through a link
+  struct Case {
+    const char* path;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"relative/a.png", "real/deep/a.png"},
+      {"absolute/b.png", "real/deep/b.png"},
+      {"sub/up/c.png", "real/deep/c.png"},
+      {"relative/../d.png", "real/d.png"},
+      {"sub/up/./../../e.png", "e.png"},
+      {"sub/../relative//f.png", "real/deep/f.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WriteWholeFile(Path(c.path), Bytes(c.path));
+    EXPECT_EQ(Text(Path(c.written)), c.path);
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("relative")));
+  EXPECT_TRUE(fs::is_symlink(Path("sub/up")));
+  // A chain of 40 links to the folder is followed, one more is refused, as
+  // the kernel refuses it.
+  std::string next = Path("real");
+  for (int i = 40; i >= 0; --i) {
+    const std::string link = Path("chain" + std::to_string(i));
+    fs::create_symlink(next, link);
+    next = link;
+  }
+  WriteWholeFile(Path("chain1/g.png"), Bytes("40 links"));
+  EXPECT_EQ(Text(Path("real/g.png")), "40 links");
+  EXPECT_TRUE(std::ifstream(Path("chain1/g.png")).good());
+  EXPECT_FALSE(std::ifstream(Path("chain0/g.png")).good());  // the kernel's limit
+  try {
+    WriteWholeFile(Path("chain0/h.png"), Bytes("41 links"));
+    ADD_FAILURE() << "41 links were followed";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find(std::error_code(ELOOP, std::generic_category()).message()), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(fs::exists(Path("real/h.png")));
+  // A file where a folder should be.
+  EXPECT_THROW(WriteWholeFile(Path("e.png/x.png"), Bytes("x")), EFCreateError);
 }
 
 // As root, in a sticky folder that every account may write, a link that
@@ -182,24 +245,13 @@ TEST_F(WholeFile, LinksAreFollowedAndTheFileTheyNameIsReplaced) {
 TEST_F(WholeFile, LinksPlantedInASharedFolderAreNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, and another account to plant the links";
   if (!ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
-  // Makes the link as nobody; answers whether that worked.
-  auto plant = [](const std::string& target, const std::string& link) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(BecomeNobody() && ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
   ASSERT_TRUE(fs::create_directory(Path("private")));
   Put("private/file", "private bytes", 0600);
-  for (const char* folder : {"shared", "owned", "plain"}) ASSERT_TRUE(fs::create_directory(Path(folder)));
-  ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
-  ASSERT_EQ(::chown(Path("owned").c_str(), kNobody, kNobody), 0);
-  ASSERT_EQ(::chmod(Path("owned").c_str(), 01777), 0);
-  ASSERT_EQ(::chmod(Path("plain").c_str(), 0777), 0);  // world-writable, not sticky
-  ASSERT_TRUE(plant(Path("private/file"), Path("shared/chart.png")));
-  ASSERT_TRUE(plant(Path("private/made"), Path("shared/dangling.png")));
-  ASSERT_TRUE(plant(Path("private/by-owner"), Path("owned/chart.png")));
-  ASSERT_TRUE(plant(Path("private/by-plain"), Path("plain/chart.png")));
+  MakeSharedFolders();
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/file"), Path("shared/chart.png")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/made"), Path("shared/dangling.png")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/by-owner"), Path("owned/chart.png")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/by-plain"), Path("plain/chart.png")));
   ASSERT_EQ(::symlink(Path("private/own").c_str(), Path("shared/own.png").c_str()), 0);
 
   struct Case {
@@ -227,6 +279,52 @@ TEST_F(WholeFile, LinksPlantedInASharedFolderAreNotFollowed) {
   EXPECT_EQ(Text(Path("private/file")), "private bytes");
   EXPECT_FALSE(fs::exists(Path("private/made")));
   EXPECT_EQ(Names(Path("shared")), (std::vector<std::string>{"chart.png", "dangling.png", "own.png"}));
+}
+
+// The same guard for links in the folder parts of a path: root saving to
+// shared/charts/config.txt, where another account made shared/charts a link
+// to a private folder, would otherwise replace (or make) a file there.
+TEST_F(WholeFile, FolderLinksPlantedInASharedFolderAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, and another account to plant the links";
+  if (!ChildCanBecomeNobody()) GTEST_SKIP() << "a child cannot become nobody here";
+  ASSERT_TRUE(fs::create_directories(Path("private/inner")));
+  Put("private/config.txt", "private bytes", 0600);
+  MakeSharedFolders();
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private"), Path("shared/charts")));
+  ASSERT_TRUE(PlantLinkAsNobody("../private", Path("shared/relative")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/inner"), Path("owned/charts")));
+  ASSERT_TRUE(PlantLinkAsNobody(Path("private/inner"), Path("plain/charts")));
+  ASSERT_EQ(::symlink(Path("private/inner").c_str(), Path("shared/own").c_str()), 0);
+  // The writer's own link elsewhere, leading to the planted one.
+  ASSERT_EQ(::symlink(Path("shared/charts").c_str(), Path("mine").c_str()), 0);
+
+  struct Case {
+    const char* path;
+    const char* written;  // the file the save makes, or nullptr: refused
+  };
+  const Case cases[] = {
+      {"shared/charts/config.txt", nullptr},
+      {"shared/charts/new.png", nullptr},
+      {"shared/relative/config.txt", nullptr},
+      {"shared/charts/inner/../config.txt", nullptr},
+      {"mine/config.txt", nullptr},
+      {"shared/own/a.png", "private/inner/a.png"},
+      {"owned/charts/b.png", "private/inner/b.png"},
+      {"plain/charts/c.png", "private/inner/c.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const bool saved = TPictureEncoder::Png(Picture()).SaveToFile(Path(c.path));
+    EXPECT_EQ(saved, c.written != nullptr);
+    if (c.written) {
+      EXPECT_EQ(ReadWholeFile(Path(c.written)), BitmapToPng(*Picture()));
+    }
+  }
+  EXPECT_EQ(Text(Path("private/config.txt")), "private bytes");
+  EXPECT_EQ(ModeOf(Path("private/config.txt")), 0600u);
+  EXPECT_EQ(Names(Path("private")), (std::vector<std::string>{"config.txt", "inner"}));
+  EXPECT_EQ(Names(Path("private/inner")), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+  EXPECT_EQ(Names(Path("shared")), (std::vector<std::string>{"charts", "own", "relative"}));
 }
 
 // A process killed (SIGKILL) at any point of a large save leaves the target
@@ -262,23 +360,29 @@ TEST_F(WholeFile, AProcessKilledAnywhereInASaveLeavesOnlyTheWholeTarget) {
   ASSERT_EQ(ReadWholeFile(target), newBytes);
   ASSERT_GT(whole.Stops, 10);
   int killed = 0, leftBehind = 0;
+  bool callsKnown = true;
   for (long stop = 0; stop < whole.Stops; ++stop) {
     SCOPED_TRACE("killed at stop " + std::to_string(stop) + " of " + std::to_string(whole.Stops));
     putOld();
     const KillPointRun run = RunKilledAt(save, stop);
     ASSERT_TRUE(run.Traced);
     killed += run.Killed;
+    callsKnown &= !run.Calls.empty();
     const std::vector<std::uint8_t> now = ReadWholeFile(target);
     EXPECT_TRUE(now == oldBytes || now == newBytes) << "a torn target of " << now.size() << " bytes";
     for (const std::string& name : Names()) {
       if (name == "chart.bmp") continue;
       ++leftBehind;
+      EXPECT_TRUE(KilledBetweenNamingAndRenaming(run)) << name << " was left behind elsewhere";
       EXPECT_EQ(ReadWholeFile(Path(name)), newBytes) << name << " was left behind and is not whole";
       fs::remove(Path(name));
     }
   }
   EXPECT_GT(killed, whole.Stops / 2);
-  EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  // Where the calls are not told, the stops: the instant spans two.
+  if (!callsKnown) {
+    EXPECT_LE(leftBehind, 2) << "files were left behind at more points than the one between naming and renaming";
+  }
 }
 
 TEST_F(WholeFile, UnwritableTargetsFailWithoutLeavingAFile) {
