@@ -2,7 +2,8 @@
  * JPEG decoding and encoding through libjpeg. Fatal libjpeg errors jump
  * back to the entry point of this file (setjmp/longjmp, C frames only); the
  * entry point cleans up and returns the message. Warnings are silent, except
- * a premature end of the data, which fails the decode.
+ * a premature end of the data, which fails the decode, as does an
+ * arithmetic-coded scan whose data end long before its rows do.
  */
 
 #include "platform/picture/jpeg_codec.h"
@@ -57,17 +58,6 @@ static void pv_emit_message(j_common_ptr cinfo, int msg_level) {
 
 static void pv_output_message(j_common_ptr cinfo) { (void)cinfo; }
 
-static void pv_progress(j_common_ptr cinfo) {
-  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
-  if (cinfo->is_decompressor) {
-    j_decompress_ptr d = (j_decompress_ptr)cinfo;
-    /* Files with endless tiny scans would take unbounded time. */
-    if (err->max_scans > 0 && d->input_scan_number > err->max_scans) {
-      pv_fail(cinfo, "JPEG error: too many scans in a progressive file");
-    }
-  }
-}
-
 static void pv_init_error(pv_error_mgr* err, j_common_ptr cinfo) {
   cinfo->err = jpeg_std_error(&err->pub);
   err->pub.error_exit = pv_error_exit;
@@ -89,11 +79,60 @@ typedef struct pv_reader_source {
 } pv_reader_source;
 
 typedef struct pv_decoder {
-  struct jpeg_decompress_struct cinfo;
+  struct jpeg_decompress_struct cinfo; /* first: the progress monitor finds the decoder by it */
   pv_error_mgr err;
   struct jpeg_progress_mgr progress;
   pv_reader_source source;
+  unsigned long long size;       /* of the data in memory, without a reader */
+  int scan;                      /* the scan whose data begin at scan_start */
+  unsigned long long scan_start; /* offset in the file */
+  int end_judged;                /* an end marker met inside a scan was judged */
 } pv_decoder;
+
+/* The arithmetic decoder meets the end marker without a warning and goes on
+ * as if zeros followed, which its encoder relies on where the rest of a scan
+ * codes to nothing (it leaves out the zero bytes at the end): a picture of
+ * one colour, or a refinement scan with nothing to refine, ends its data
+ * within its first few bytes. A scan whose data met the end marker later,
+ * while whole rows of blocks remained, was cut short and closed, and the
+ * rows left would be made up: it fails as a file cut short does. */
+enum { PV_ARITH_OPENING_BYTES = 24 };
+
+static unsigned long long pv_input_offset(const pv_decoder* d) {
+  const unsigned long long fed = d->source.reader ? d->source.taken : d->size;
+  return fed - d->cinfo.src->bytes_in_buffer;
+}
+
+static void pv_check_scan_end(pv_decoder* d) {
+  j_decompress_ptr cinfo = &d->cinfo;
+  if (!cinfo->arith_code || d->end_judged) return;
+  if (cinfo->input_scan_number != d->scan && cinfo->input_iMCU_row == 0 && cinfo->unread_marker == 0) {
+    /* Called before the first row of a scan is read: its data begin here. */
+    d->scan = cinfo->input_scan_number;
+    d->scan_start = pv_input_offset(d);
+  }
+  /* Called between rows: the counter has passed the row where the marker
+   * was met, so rows remain after that one. */
+  if (cinfo->unread_marker == JPEG_EOI && cinfo->input_iMCU_row < cinfo->total_iMCU_rows) {
+    d->end_judged = 1;
+    if (cinfo->input_scan_number == d->scan && pv_input_offset(d) - d->scan_start > PV_ARITH_OPENING_BYTES) {
+      cinfo->err->msg_code = JWRN_JPEG_EOF;
+      pv_error_exit((j_common_ptr)cinfo);
+    }
+  }
+}
+
+static void pv_progress(j_common_ptr cinfo) {
+  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
+  if (cinfo->is_decompressor) {
+    j_decompress_ptr d = (j_decompress_ptr)cinfo;
+    /* Files with endless tiny scans would take unbounded time. */
+    if (err->max_scans > 0 && d->input_scan_number > err->max_scans) {
+      pv_fail(cinfo, "JPEG error: too many scans in a progressive file");
+    }
+    pv_check_scan_end((pv_decoder*)cinfo);
+  }
+}
 
 static void pv_source_init(j_decompress_ptr cinfo) { (void)cinfo; }
 static void pv_source_term(j_decompress_ptr cinfo) { (void)cinfo; }
@@ -180,6 +219,7 @@ static int pv_decode(const unsigned char* data, size_t size, const pv_jpeg_reade
     d->source.pub.term_source = pv_source_term;
     d->cinfo.src = &d->source.pub;
   } else {
+    d->size = size;
     jpeg_mem_src(&d->cinfo, data, (unsigned long)size);
   }
   jpeg_read_header(&d->cinfo, TRUE);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+
+#include <jpeglib.h>
 
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
@@ -301,6 +304,160 @@ TEST_F(PictureFiles, AJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
       }
     }
     EXPECT_NE(message.find("Premature end of JPEG file"), std::string::npos) << message;
+  }
+}
+
+// The picture encoded by libjpeg itself as a JPEG program would, with
+// arithmetic coding (which the reader must take as it takes Huffman
+// coding) or Huffman coding, baseline or with libjpeg's simple
+// progression.
+std::vector<std::uint8_t> EncodeWithLibjpeg(const TBitmap& picture, bool arithmetic, bool progressive) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(picture.Width());
+  cinfo.image_height = static_cast<JDIMENSION>(picture.Height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = arithmetic ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(picture.Width()) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const TBitmapPixel* pixels = picture.ScanLine(static_cast<int>(cinfo.next_scanline));
+    for (int x = 0; x < picture.Width(); ++x) {
+      row[3 * x] = pixels[x].R;
+      row[3 * x + 1] = pixels[x].G;
+      row[3 * x + 2] = pixels[x].B;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+// An arithmetic-coded picture cut short inside a scan and closed with an
+// end marker is refused as the same cut of a Huffman-coded one is (the
+// arithmetic decoder would take the marker for the end of its data and
+// make the rest up), with the same message, and so is the cut without the
+// marker. Cut exactly between two scans of a progressive picture, it is
+// the picture of the scans before and is read, as a Huffman one is. Whole
+// files read to the very pixels of the Huffman-coded file, from memory and
+// from a file, and so does a picture of one colour, whose scan data end
+// within the first row of blocks because the rest codes to nothing.
+TEST_F(PictureFiles, AnArithmeticCodedJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
+  TBitmap picture(192, 128);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 192; ++x) picture.SetPixel(x, y, static_cast<TColor>((x * 3) | (y * 2) << 8 | ((x ^ y) & 0xFF) << 16));
+  }
+  std::vector<TBitmap> flats;
+  for (const TColor color : {TColor{0x3080C0}, TColor{0xFFFFFF}, TColor{0x000000}, TColor{0xFF0000}, TColor{0x0000FF}}) {
+    flats.emplace_back(96, 64).Fill(color);
+  }
+  flats.emplace_back(320, 240).Fill(0xFFFFFF);
+  auto read = [this](const std::vector<std::uint8_t>& bytes, std::string& message) -> std::unique_ptr<TJPEGImage> {
+    auto fromMemory = std::make_unique<TJPEGImage>();
+    std::string memoryMessage, fileMessage;
+    try {
+      fromMemory->LoadFromBytes(bytes.data(), bytes.size());
+    } catch (const EInvalidGraphic& e) {
+      memoryMessage = e.what();
+    }
+    TPicture fromFile;
+    try {
+      fromFile.LoadFromFile(Write("arithmetic.jpg", bytes));
+    } catch (const EInvalidGraphic& e) {
+      fileMessage = e.what();
+    }
+    EXPECT_EQ(memoryMessage, fileMessage);
+    message = memoryMessage;
+    if (!message.empty()) return nullptr;
+    const auto* fileImage = dynamic_cast<const TJPEGImage*>(fromFile.Graphic());
+    EXPECT_NE(fileImage, nullptr);
+    if (fileImage) {
+      for (int y = 0; y < fromMemory->Height(); ++y) {
+        EXPECT_EQ(std::memcmp(fileImage->Bitmap().ScanLine(y), fromMemory->Bitmap().ScanLine(y),
+                              static_cast<std::size_t>(fromMemory->Width()) * 4), 0) << y;
+      }
+    }
+    return fromMemory;
+  };
+  auto samePixels = [](const TJPEGImage& a, const TJPEGImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y) {
+      if (std::memcmp(a.Bitmap().ScanLine(y), b.Bitmap().ScanLine(y), static_cast<std::size_t>(a.Width()) * 4) != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    std::string message;
+    std::vector<const TBitmap*> wholes{&picture};
+    for (const TBitmap& flat : flats) wholes.push_back(&flat);
+    for (const TBitmap* whole : wholes) {
+      const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(*whole, false, progressive);
+      const std::vector<std::uint8_t> arithmetic = EncodeWithLibjpeg(*whole, true, progressive);
+      ASSERT_NE(arithmetic, huffman);
+      const auto fromHuffman = read(huffman, message);
+      ASSERT_TRUE(fromHuffman) << message;
+      const auto fromArithmetic = read(arithmetic, message);
+      ASSERT_TRUE(fromArithmetic) << message;
+      EXPECT_TRUE(samePixels(*fromArithmetic, *fromHuffman));
+    }
+
+    const std::vector<std::uint8_t> good = EncodeWithLibjpeg(picture, true, progressive);
+    const auto scans = ScanData(good);
+    ASSERT_EQ(scans.size(), progressive ? 10u : 1u);
+    std::string cutMessage;
+    for (const auto& [begin, end] : scans) {
+      if (end - begin < 64) continue;  // a small refinement scan
+      for (const double at : {0.4, 0.7}) {
+        std::size_t cut = begin + static_cast<std::size_t>(static_cast<double>(end - begin) * at);
+        if (good[cut - 1] == 0xFF) ++cut;  // not between a 0xFF and its stuffed zero
+        for (const bool closed : {false, true}) {
+          SCOPED_TRACE("cut at " + std::to_string(cut) + (closed ? " then FF D9" : ""));
+          std::vector<std::uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+          if (closed) bytes.insert(bytes.end(), {0xFF, 0xD9});
+          EXPECT_EQ(read(bytes, message), nullptr);
+          if (cutMessage.empty()) cutMessage = message;
+          EXPECT_EQ(message, cutMessage);
+        }
+      }
+    }
+    EXPECT_NE(cutMessage.find("Premature end of JPEG file"), std::string::npos) << cutMessage;
+    // The message of the same cut of a Huffman-coded file.
+    const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(picture, false, progressive);
+    const auto huffmanScan = ScanData(huffman).front();
+    std::vector<std::uint8_t> huffmanCut(huffman.begin(),
+                                         huffman.begin() + static_cast<std::ptrdiff_t>((huffmanScan.first + huffmanScan.second) / 2));
+    huffmanCut.insert(huffmanCut.end(), {0xFF, 0xD9});
+    EXPECT_EQ(read(huffmanCut, message), nullptr);
+    EXPECT_EQ(message, cutMessage);
+
+    if (progressive) {
+      // Up to the end of each scan's data but the last, then the end
+      // marker: read, and each a picture of its own.
+      for (std::size_t i = 0; i + 1 < scans.size(); ++i) {
+        SCOPED_TRACE("after scan " + std::to_string(i + 1));
+        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(scans[i].second));
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+        const auto partial = read(bytes, message);
+        ASSERT_TRUE(partial) << message;
+        EXPECT_EQ(partial->Width(), 192);
+      }
+    }
   }
 }
 
