@@ -380,6 +380,23 @@ TEST_F(BackImageMember, APictureFollowedByZerosCostsWhatThePictureDoes) {
       {"padded.wmf", MakeWmf(64, 48, 96, figures)},
       {"padded.emf", MakeEmf(64, 48, {Emf(43, {5, 5, 50, 40}), Emf(42, {10, 8, 60, 44})})},
   };
+  // The large file loads in the child within the limit, at little cost,
+  // and draws as expected.
+  auto expectLoadsAs = [this](const std::string& path, const TBitmap& expected) {
+    ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
+    const ChildLoad loaded = LoadInLimitedChild(
+        [&] {
+          Load(path);
+          return Graphic();
+        },
+        [&](const TGraphic* graphic) { return graphic && SamePixels(Drawn(*graphic), expected) ? 1L : 0L; });
+    EXPECT_EQ(loaded.Width, expected.Width());
+    EXPECT_EQ(loaded.Check, 1) << "the picture in the large file draws otherwise";
+    if (!kAddressSanitizer) {
+      EXPECT_TRUE(loaded.Limited) << "no address-space limit could be set";
+      EXPECT_LE(loaded.GrowthMb, 16) << "peak growth in MB";
+    }
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.bytes.size(), 0u);
@@ -389,19 +406,7 @@ TEST_F(BackImageMember, APictureFollowedByZerosCostsWhatThePictureDoes) {
     const TBitmap expected = Drawn(*Graphic());
     const std::string path = Write(c.name, c.bytes);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kPadded)), 0);
-    ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
-    const ChildLoad loaded = LoadInLimitedChild(
-        [&] {
-          Load(path);
-          return Graphic();
-        },
-        [&](const TGraphic* graphic) { return graphic && SamePixels(Drawn(*graphic), expected) ? 1L : 0L; });
-    EXPECT_EQ(loaded.Width, expected.Width());
-    EXPECT_EQ(loaded.Check, 1) << "the padded picture draws otherwise";
-    if (!kAddressSanitizer) {
-      EXPECT_TRUE(loaded.Limited) << "no address-space limit could be set";
-      EXPECT_LE(loaded.GrowthMb, 16) << "peak growth in MB";
-    }
+    expectLoadsAs(path, expected);
     std::filesystem::remove(path);
   }
   {
@@ -414,19 +419,7 @@ TEST_F(BackImageMember, APictureFollowedByZerosCostsWhatThePictureDoes) {
       out.seekp(kGap);
       out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
     }
-    const TBitmap expected = Drawn(small);
-    ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
-    const ChildLoad loaded = LoadInLimitedChild(
-        [&] {
-          Load(path);
-          return Graphic();
-        },
-        [&](const TGraphic* graphic) { return graphic && SamePixels(Drawn(*graphic), expected) ? 1L : 0L; });
-    EXPECT_EQ(loaded.Width, 10);
-    EXPECT_EQ(loaded.Check, 1);
-    if (!kAddressSanitizer) {
-      EXPECT_LE(loaded.GrowthMb, 16) << "peak growth in MB";
-    }
+    expectLoadsAs(path, Drawn(small));
     std::filesystem::remove(path);
   }
   if (kAddressSanitizer) {

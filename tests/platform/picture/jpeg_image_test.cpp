@@ -28,8 +28,6 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include <jpeglib.h>
-
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
@@ -37,6 +35,7 @@
 #include "platform/picture/jpeg_image.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_formats.h"
+#include "tests/platform/picture/libjpeg_files.h"
 
 namespace plotvane {
 namespace {
@@ -307,45 +306,6 @@ TEST_F(PictureFiles, AJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
   }
 }
 
-// The picture encoded by libjpeg itself as a JPEG program would, with
-// arithmetic coding (which the reader must take as it takes Huffman
-// coding) or Huffman coding, baseline or with libjpeg's simple
-// progression.
-std::vector<std::uint8_t> EncodeWithLibjpeg(const TBitmap& picture, bool arithmetic, bool progressive) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(picture.Width());
-  cinfo.image_height = static_cast<JDIMENSION>(picture.Height());
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  if (progressive) jpeg_simple_progression(&cinfo);
-  cinfo.arith_code = arithmetic ? TRUE : FALSE;
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(picture.Width()) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const TBitmapPixel* pixels = picture.ScanLine(static_cast<int>(cinfo.next_scanline));
-    for (int x = 0; x < picture.Width(); ++x) {
-      row[3 * x] = pixels[x].R;
-      row[3 * x + 1] = pixels[x].G;
-      row[3 * x + 2] = pixels[x].B;
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  std::free(out);
-  return bytes;
-}
-
 // An arithmetic-coded picture cut short inside a scan and closed with an
 // end marker is refused as the same cut of a Huffman-coded one is (the
 // arithmetic decoder would take the marker for the end of its data and
@@ -356,6 +316,7 @@ std::vector<std::uint8_t> EncodeWithLibjpeg(const TBitmap& picture, bool arithme
 // from a file, and so does a picture of one colour, whose scan data end
 // within the first row of blocks because the rest codes to nothing.
 TEST_F(PictureFiles, AnArithmeticCodedJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
+  using test_pictures::EncodeWithLibjpeg;
   TBitmap picture(192, 128);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 192; ++x) picture.SetPixel(x, y, static_cast<TColor>((x * 3) | (y * 2) << 8 | ((x ^ y) & 0xFF) << 16));
@@ -407,8 +368,8 @@ TEST_F(PictureFiles, AnArithmeticCodedJpegCutShortIsRefusedWithOrWithoutAnEndMar
     std::vector<const TBitmap*> wholes{&picture};
     for (const TBitmap& flat : flats) wholes.push_back(&flat);
     for (const TBitmap* whole : wholes) {
-      const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(*whole, false, progressive);
-      const std::vector<std::uint8_t> arithmetic = EncodeWithLibjpeg(*whole, true, progressive);
+      const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(*whole, {90, progressive, false});
+      const std::vector<std::uint8_t> arithmetic = EncodeWithLibjpeg(*whole, {90, progressive, true});
       ASSERT_NE(arithmetic, huffman);
       const auto fromHuffman = read(huffman, message);
       ASSERT_TRUE(fromHuffman) << message;
@@ -417,7 +378,7 @@ TEST_F(PictureFiles, AnArithmeticCodedJpegCutShortIsRefusedWithOrWithoutAnEndMar
       EXPECT_TRUE(samePixels(*fromArithmetic, *fromHuffman));
     }
 
-    const std::vector<std::uint8_t> good = EncodeWithLibjpeg(picture, true, progressive);
+    const std::vector<std::uint8_t> good = EncodeWithLibjpeg(picture, {90, progressive, true});
     const auto scans = ScanData(good);
     ASSERT_EQ(scans.size(), progressive ? 10u : 1u);
     std::string cutMessage;
@@ -438,7 +399,7 @@ TEST_F(PictureFiles, AnArithmeticCodedJpegCutShortIsRefusedWithOrWithoutAnEndMar
     }
     EXPECT_NE(cutMessage.find("Premature end of JPEG file"), std::string::npos) << cutMessage;
     // The message of the same cut of a Huffman-coded file.
-    const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(picture, false, progressive);
+    const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(picture, {90, progressive, false});
     const auto huffmanScan = ScanData(huffman).front();
     std::vector<std::uint8_t> huffmanCut(huffman.begin(),
                                          huffman.begin() + static_cast<std::ptrdiff_t>((huffmanScan.first + huffmanScan.second) / 2));
