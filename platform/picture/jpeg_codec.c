@@ -79,46 +79,68 @@ typedef struct pv_reader_source {
 } pv_reader_source;
 
 typedef struct pv_decoder {
-  struct jpeg_decompress_struct cinfo; /* first: the progress monitor finds the decoder by it */
+  struct jpeg_decompress_struct cinfo; /* first: the callbacks find the decoder by it */
   pv_error_mgr err;
   struct jpeg_progress_mgr progress;
   pv_reader_source source;
-  unsigned long long size;       /* of the data in memory, without a reader */
-  int scan;                      /* the scan whose data begin at scan_start */
-  unsigned long long scan_start; /* offset in the file */
-  int end_judged;                /* an end marker met inside a scan was judged */
+  /* While the arithmetic decoder takes zeros in place of the data after an
+   * end marker: the source's own state, kept aside, and the zeros given. */
+  int zeros;
+  const JOCTET* kept_next;
+  size_t kept_bytes;
+  boolean (*kept_fill)(j_decompress_ptr);
+  unsigned long long zeros_given;
 } pv_decoder;
 
 /* The arithmetic decoder meets the end marker without a warning and goes on
- * as if zeros followed, which its encoder relies on where the rest of a scan
- * codes to nothing (it leaves out the zero bytes at the end): a picture of
- * one colour, or a refinement scan with nothing to refine, ends its data
- * within its first few bytes. A scan whose data met the end marker later,
- * while whole rows of blocks remained, was cut short and closed, and the
- * rows left would be made up: it fails as a file cut short does. */
-enum { PV_ARITH_OPENING_BYTES = 24 };
+ * as if zero bytes followed, which its encoder relies on: it leaves out the
+ * zero bytes at the end of a scan. They are few even where a scan ends in a
+ * large flat or block-periodic area, as the coder's estimates settle within
+ * a few dozen bytes; a scan cut short and closed needs many more, to make
+ * its lost rows up from estimates made for detail. So once the marker is met
+ * with rows of the scan left, the zeros are handed to the decoder from
+ * here, and a scan that needs more than this many fails as a file cut short
+ * does. (A cut in a scan of little data, a late refinement, may pass: what
+ * it makes up is no more than that scan's share.) */
+enum { PV_ARITH_TRAILING_ZEROS = 64 };
+static const JOCTET pv_zero_block[PV_ARITH_TRAILING_ZEROS];
 
-static unsigned long long pv_input_offset(const pv_decoder* d) {
-  const unsigned long long fed = d->source.reader ? d->source.taken : d->size;
-  return fed - d->cinfo.src->bytes_in_buffer;
+/* The zeros come in one block: needing more fails. */
+static boolean pv_zero_fill(j_decompress_ptr cinfo) {
+  pv_decoder* d = (pv_decoder*)cinfo;
+  if (d->zeros_given) {
+    cinfo->err->msg_code = JWRN_JPEG_EOF;
+    pv_error_exit((j_common_ptr)cinfo);
+  }
+  d->zeros_given = sizeof pv_zero_block;
+  cinfo->src->next_input_byte = pv_zero_block;
+  cinfo->src->bytes_in_buffer = sizeof pv_zero_block;
+  return TRUE;
 }
 
-static void pv_check_scan_end(pv_decoder* d) {
+/* Called between rows of the input, and once all rows are read. */
+static void pv_watch_scan_end(pv_decoder* d) {
   j_decompress_ptr cinfo = &d->cinfo;
-  if (!cinfo->arith_code || d->end_judged) return;
-  if (cinfo->input_scan_number != d->scan && cinfo->input_iMCU_row == 0 && cinfo->unread_marker == 0) {
-    /* Called before the first row of a scan is read: its data begin here. */
-    d->scan = cinfo->input_scan_number;
-    d->scan_start = pv_input_offset(d);
-  }
-  /* Called between rows: the counter has passed the row where the marker
-   * was met, so rows remain after that one. */
-  if (cinfo->unread_marker == JPEG_EOI && cinfo->input_iMCU_row < cinfo->total_iMCU_rows) {
-    d->end_judged = 1;
-    if (cinfo->input_scan_number == d->scan && pv_input_offset(d) - d->scan_start > PV_ARITH_OPENING_BYTES) {
-      cinfo->err->msg_code = JWRN_JPEG_EOF;
-      pv_error_exit((j_common_ptr)cinfo);
-    }
+  if (!cinfo->arith_code) return;
+  if (!d->zeros && cinfo->unread_marker == JPEG_EOI && cinfo->input_iMCU_row < cinfo->total_iMCU_rows) {
+    /* The marker was met inside a scan whose rows go on: the decoder now
+     * reads zeros from the source instead. */
+    d->zeros = 1;
+    d->kept_next = cinfo->src->next_input_byte;
+    d->kept_bytes = cinfo->src->bytes_in_buffer;
+    d->kept_fill = cinfo->src->fill_input_buffer;
+    d->zeros_given = 0;
+    cinfo->src->next_input_byte = pv_zero_block;
+    cinfo->src->bytes_in_buffer = 0;
+    cinfo->src->fill_input_buffer = pv_zero_fill;
+    cinfo->unread_marker = 0;
+  } else if (d->zeros && cinfo->input_iMCU_row >= cinfo->total_iMCU_rows) {
+    /* The scan is whole: the marker is read next, as it stood. */
+    d->zeros = 0;
+    cinfo->src->next_input_byte = d->kept_next;
+    cinfo->src->bytes_in_buffer = d->kept_bytes;
+    cinfo->src->fill_input_buffer = d->kept_fill;
+    cinfo->unread_marker = JPEG_EOI;
   }
 }
 
@@ -130,7 +152,7 @@ static void pv_progress(j_common_ptr cinfo) {
     if (err->max_scans > 0 && d->input_scan_number > err->max_scans) {
       pv_fail(cinfo, "JPEG error: too many scans in a progressive file");
     }
-    pv_check_scan_end((pv_decoder*)cinfo);
+    pv_watch_scan_end((pv_decoder*)cinfo);
   }
 }
 
@@ -219,7 +241,6 @@ static int pv_decode(const unsigned char* data, size_t size, const pv_jpeg_reade
     d->source.pub.term_source = pv_source_term;
     d->cinfo.src = &d->source.pub;
   } else {
-    d->size = size;
     jpeg_mem_src(&d->cinfo, data, (unsigned long)size);
   }
   jpeg_read_header(&d->cinfo, TRUE);
@@ -283,6 +304,7 @@ static int pv_decode(const unsigned char* data, size_t size, const pv_jpeg_reade
       }
     }
   }
+  pv_watch_scan_end(d);
   jpeg_finish_decompress(&d->cinfo);
   /* Up to the end marker: what libjpeg took and did not leave unread. */
   if (used) *used = reader ? d->source.taken - d->source.pub.bytes_in_buffer : size;
