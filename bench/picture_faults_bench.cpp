@@ -22,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <jpeglib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,6 +45,7 @@
 #include "server/com/library_startup.h"
 #include "server/com/plotvane_com_object.h"
 #include "server/output/picture_output.h"
+#include "tests/platform/picture/libjpeg_files.h"
 #include "server/output/render_chart.h"
 #include "server/output/whole_file.h"
 
@@ -253,40 +253,6 @@ BENCHMARK(BM_PictureFaults)
 
 // ------------------------------------------------------------------ the floor
 
-// libjpeg's progressive encoder as a plain program uses it.
-std::vector<std::uint8_t> PlainJpeg(const TBitmap& picture) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(picture.Width());
-  cinfo.image_height = static_cast<JDIMENSION>(picture.Height());
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 80, TRUE);
-  jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(picture.Width()) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const TBitmapPixel* from = picture.ScanLine(static_cast<int>(cinfo.next_scanline));
-    for (int x = 0; x < picture.Width(); ++x) {
-      row[3 * x] = from[x].R;
-      row[3 * x + 1] = from[x].G;
-      row[3 * x + 2] = from[x].B;
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  free(out);
-  return bytes;
-}
 
 void BM_PictureFaultsFloor(benchmark::State& state) {
   const int road = static_cast<int>(state.range(0));
@@ -309,7 +275,7 @@ void BM_PictureFaultsFloor(benchmark::State& state) {
     bench::DrawLineChartFloor(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    WriteWholeFile(path, PlainJpeg(*picture));
+    WriteWholeFile(path, test_pictures::EncodeWithLibjpeg(*picture, {80, true}));
     return true;
   });
   cairo_surface_destroy(surface);

@@ -18,12 +18,15 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/picture/icon.h"
 #include "platform/picture/jpeg_image.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/pcx_image.h"
+#include "platform/picture/tiff_image.h"
 #include "server/PvPngGr.h"
 #include "server/picture/gif/gif_image.h"
 #include "tests/platform/picture/sample_pictures.h"
+#include "tests/platform/picture/tiff_samples.h"
 
 namespace plotvane {
 namespace {
@@ -161,9 +164,11 @@ long PeakGrowthKb(const std::function<void()>& load) {
 }
 
 // Junk background files: a 64-byte BMP claiming 32767 x 2048 pixels, a
-// valid 66-byte run-length BMP of 8192 x 8192 (held once: 256 MiB), and
-// GIF and JPEG headers followed by 1000 MiB of zeros. Counter peak_MiB:
-// the peak resident memory one load costs, measured in a child.
+// valid 66-byte run-length BMP of 8192 x 8192 (held once: 256 MiB), GIF
+// and JPEG headers followed by 1000 MiB of zeros, and small valid pictures
+// (PNG, run-length BMP, TIFF, PCX, icon, windows metafile) in files of
+// 1000 MiB, the rest zeros. Counter peak_MiB: the peak resident memory
+// one load costs, measured in a child; the time is that of one load.
 void BM_JunkFilePeakMemory(benchmark::State& state) {
   auto bmp = [](std::int32_t width, std::int32_t height, int bpp, int compression, std::uint32_t colours,
                 const Bytes& extra) {
@@ -215,7 +220,7 @@ void BM_JunkFilePeakMemory(benchmark::State& state) {
         gif.LoadFromFile(p);
       };
       break;
-    default:
+    case 3:
       large = std::make_unique<LargeFile>(Bytes{0xFF, 0xD8});
       state.SetLabel("JPEG header, then zeros");
       load = [p = large->Path()] {
@@ -223,6 +228,55 @@ void BM_JunkFilePeakMemory(benchmark::State& state) {
         jpeg.LoadFromFile(p);
       };
       break;
+    default: {
+      // A small valid picture of each kind, then zeros up to 1000 MiB.
+      const int kind = static_cast<int>(state.range(0)) - 4;
+      static const char* const kLabels[] = {"PNG",  "run-length BMP", "TIFF",
+                                            "PCX",  "icon",           "windows metafile"};
+      Bytes head;
+      std::function<std::unique_ptr<TGraphic>()> make;
+      switch (kind) {
+        case 0: {
+          TPngGraphic png;
+          TBitmap picture(64, 48);
+          for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) picture.SetPixel(x, y, SampleColor(x, y));
+          png.Assign(picture);
+          head = png.SaveToBytes();
+          make = [] { return std::make_unique<TPngGraphic>(); };
+          break;
+        }
+        case 1:
+          head = SampleRleBmp(64, 48);
+          make = [] { return std::make_unique<TBitmap>(); };
+          break;
+        case 2:
+          head = WriteTiff(64, 48, Layout::Rgb, COMPRESSION_NONE);
+          make = [] { return std::make_unique<TTIFFImage>(); };
+          break;
+        case 3:
+          head = SamplePcx24(64, 48);
+          make = [] { return std::make_unique<TPCXImage>(); };
+          break;
+        case 4:
+          head = MakeIco({SampleIcon32(48, 48)});
+          make = [] { return std::make_unique<TIcon>(); };
+          break;
+        default:
+          head = MakeWmf(64, 48, 96, {Wmf(0x041B, {40, 50, 4, 6})});
+          make = [] { return std::make_unique<TMetafile>(); };
+          break;
+      }
+      large = std::make_unique<LargeFile>(head);
+      state.SetLabel(std::string(kLabels[std::min(kind, 5)]) + " of " + std::to_string(head.size()) +
+                     " bytes, then zeros");
+      load = [p = large->Path(), make] {
+        std::unique_ptr<TGraphic> graphic = make();
+        graphic->LoadFromFile(p);
+        if (graphic->Width() <= 0) std::abort();
+      };
+      break;
+    }
   }
   if (large && !large->Ok()) {
     state.SkipWithError("could not make the file");
@@ -240,7 +294,7 @@ void BM_JunkFilePeakMemory(benchmark::State& state) {
   if (!large) std::remove(path.c_str());
   state.counters["peak_MiB"] = peakKb / 1024.0;
 }
-BENCHMARK(BM_JunkFilePeakMemory)->DenseRange(0, 3)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JunkFilePeakMemory)->DenseRange(0, 9)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plotvane

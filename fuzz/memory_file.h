@@ -9,6 +9,10 @@
 
 #include "platform/gdi/picture.h"
 
+// A window of a few bytes for reading such a file, so that the fuzzers
+// reach the refills that a file larger than the window needs.
+inline constexpr std::size_t kSmallWindow = 7;
+
 class MemoryFile final : public plotvane::TGraphicFileReader {
  public:
   MemoryFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}

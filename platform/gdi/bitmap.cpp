@@ -181,7 +181,17 @@ void TBitmap::Assign(const TPersistent& Source) {
 }
 
 void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
-  platform::gdi::DecodedBmp decoded = platform::gdi::DecodeBmp(data, size);
+  TakeDecoded(platform::gdi::DecodeBmp(data, size));
+}
+
+// Bytes after the picture, or between its colours and its rows, cost
+// nothing.
+void TBitmap::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
+  TPictureBytes bytes(file);
+  TakeDecoded(platform::gdi::DecodeBmp(bytes));
+}
+
+void TBitmap::TakeDecoded(platform::gdi::DecodedBmp&& decoded) {
   ReleaseCanvasHandle();
   width_ = decoded.Width;
   height_ = decoded.Height;

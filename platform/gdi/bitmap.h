@@ -18,6 +18,9 @@
 namespace plotvane {
 
 class TCanvas;
+namespace platform::gdi {
+struct DecodedBmp;
+}
 
 enum TPixelFormat : int { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
@@ -102,6 +105,9 @@ class TBitmap : public TGraphic {
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
   std::vector<std::uint8_t> SaveToBytes() const override;
   std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
+  // Reads the file as it decodes: headers, colours and the rows where the
+  // file header puts them, nothing else.
+  void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) override;
 
   // Resolution kept from a read file (dots per inch), 96 by default.
   int DpiX() const { return dpiX_; }
@@ -110,6 +116,8 @@ class TBitmap : public TGraphic {
 
  private:
   void ReleaseCanvasHandle();
+  // Takes over a decoded file's picture.
+  void TakeDecoded(platform::gdi::DecodedBmp&& decoded);
 
   int width_ = 0;
   int height_ = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/exception.h"
 #include "platform/base/rounding.h"
@@ -68,16 +69,17 @@ struct RunLengthEnd {
   std::int64_t row = 0;
 };
 
-// Walks RLE8 or RLE4 data, handing put(x, row, paletteIndex) every pixel it
-// sets (rows in file order); pixels it never sets are left alone.
+// Walks RLE8 or RLE4 data from the stream's position to its end marker (or
+// past the last row, or the end of the data), handing put(x, row,
+// paletteIndex) every pixel it sets (rows in file order); pixels it never
+// sets are left alone.
 template <class Put>
-RunLengthEnd WalkRunLength(const std::uint8_t* bits, std::uint64_t bitsSize, bool rle4, std::int64_t height,
-                           Put&& put) {
-  std::uint64_t pos = 0;
+RunLengthEnd WalkRunLength(TPictureBytes& in, bool rle4, std::int64_t height, Put&& put) {
   std::int64_t x = 0, row = 0;
-  while (pos + 1 < bitsSize && row < height) {
-    const std::uint8_t count = bits[pos], value = bits[pos + 1];
-    pos += 2;
+  while (row < height) {
+    const std::uint8_t* pair = in.Take(2);
+    if (!pair) break;
+    const std::uint8_t count = pair[0], value = pair[1];
     if (count > 0) {
       for (int i = 0; i < count; ++i) {
         put(x++, row, rle4 ? static_cast<std::uint8_t>((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
@@ -88,18 +90,19 @@ RunLengthEnd WalkRunLength(const std::uint8_t* bits, std::uint64_t bitsSize, boo
     } else if (value == 1) {
       return {true, row};
     } else if (value == 2) {
-      if (pos + 1 >= bitsSize) break;
-      x += bits[pos];
-      row += bits[pos + 1];
-      pos += 2;
+      const std::uint8_t* delta = in.Take(2);
+      if (!delta) break;
+      x += delta[0];
+      row += delta[1];
     } else {
-      const std::uint64_t bytes = rle4 ? (value + 1) / 2 : value;
-      if (pos + bytes > bitsSize) break;
+      const std::size_t bytes = rle4 ? (value + 1u) / 2 : value;
+      const std::uint8_t* run = in.Take(bytes);
+      if (!run) break;
       for (int i = 0; i < value; ++i) {
-        const std::uint8_t b = bits[pos + (rle4 ? i / 2 : i)];
+        const std::uint8_t b = run[rle4 ? i / 2 : i];
         put(x++, row, rle4 ? static_cast<std::uint8_t>((i & 1) ? (b & 0x0F) : (b >> 4)) : b);
       }
-      pos += (bytes + 1) & ~std::uint64_t{1};
+      in.Skip(bytes & 1);  // runs keep to whole words
     }
   }
   return {row >= height, row};
@@ -139,18 +142,35 @@ std::uint64_t BmpUsableBytes(const std::uint8_t* head, std::size_t size) {
 }
 
 DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
-  if (data == nullptr || size < 14 + 12) Invalid();
-  if (data[0] != 'B' || data[1] != 'M') Invalid();
-  const std::uint64_t pixelOffset = U32(data + 10);
-  const std::uint32_t headerSize = U32(data + 14);
+  TPictureBytes bytes(data, size);
+  return DecodeBmp(bytes, maxPixels);
+}
+
+// The headers and colours are read where they lie, and the rows from the
+// place the file header gives them: bytes between or after them are never
+// read.
+DecodedBmp DecodeBmp(TPictureBytes& in, std::int64_t maxPixels) {
+  const std::uint64_t size = in.Length();
+  const std::uint8_t* fileHeader = in.At(0, 14 + 4);
+  if (size < 14 + 12 || !fileHeader) Invalid();
+  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') Invalid();
+  const std::uint64_t pixelOffset = U32(fileHeader + 10);
+  const std::uint32_t headerSize = U32(fileHeader + 14);
   if (headerSize < 12 || 14ull + headerSize > size) Invalid();
 
+  // The fields used lie in the first 52 bytes of the information header.
+  std::uint8_t h[52] = {};
+  {
+    const std::size_t n = std::min<std::size_t>(headerSize, sizeof h);
+    const std::uint8_t* p = in.At(14, n);
+    if (!p) Invalid();
+    std::memcpy(h, p, n);
+  }
   std::int64_t width = 0, height = 0;
   int bpp = 0;
   std::uint32_t compression = 0, colorsUsed = 0;
   std::int32_t ppmX = 0, ppmY = 0;
   std::size_t paletteEntrySize = 4;
-  const std::uint8_t* h = data + 14;
   if (headerSize == 12) {
     width = U16(h + 4);
     height = static_cast<std::int16_t>(U16(h + 6));
@@ -192,7 +212,8 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
       m = h + 40;
     } else {
       if (14ull + headerSize + 12 > size) Invalid();
-      m = h + headerSize;
+      m = in.At(14ull + headerSize, 12);
+      if (!m) Invalid();
       masksEnd += 12;
     }
     red = Field(U32(m));
@@ -216,14 +237,15 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
     const std::uint64_t available = palStart < size ? (size - palStart) / paletteEntrySize : 0;
     n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, available));
     if (n == 0) Invalid();
+    const std::uint8_t* entries = in.At(palStart, n * paletteEntrySize);
+    if (!entries) Invalid();
     for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint8_t* e = data + palStart + i * paletteEntrySize;
+      const std::uint8_t* e = entries + i * paletteEntrySize;
       palette[i] = TBitmapPixel{e[0], e[1], e[2], 0};
     }
   }
 
   if (pixelOffset >= size) Invalid();
-  const std::uint8_t* bits = data + pixelOffset;
   const std::uint64_t bitsSize = size - pixelOffset;
 
   DecodedBmp out;
@@ -242,11 +264,12 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
     // A first pass without pixels: a stream that runs out of data before its
     // end marker and well before its last row is a truncated file, refused
     // before the picture is allocated. Delta escapes count as covering.
-    const RunLengthEnd end =
-        WalkRunLength(bits, bitsSize, rle4, height, [](std::int64_t, std::int64_t, std::uint8_t) {});
+    in.SetPosition(static_cast<std::int64_t>(pixelOffset));
+    const RunLengthEnd end = WalkRunLength(in, rle4, height, [](std::int64_t, std::int64_t, std::uint8_t) {});
     if (!end.marked && end.row < height - 1) Invalid();
     Allocate();
-    WalkRunLength(bits, bitsSize, rle4, height, [&](std::int64_t x, std::int64_t row, std::uint8_t index) {
+    in.SetPosition(static_cast<std::int64_t>(pixelOffset));
+    WalkRunLength(in, rle4, height, [&](std::int64_t x, std::int64_t row, std::uint8_t index) {
       if (x < width && row < height) rowOf(row)[x] = palette[index];
     });
     return out;
@@ -257,8 +280,11 @@ DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t ma
   const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(width) * bpp + 31) / 32) * 4;
   if (rowBytes * static_cast<std::uint64_t>(height) > bitsSize) Invalid();
   Allocate();
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(rowBytes));
+  in.SetPosition(static_cast<std::int64_t>(pixelOffset));
   for (std::int64_t r = 0; r < height; ++r) {
-    const std::uint8_t* src = bits + r * rowBytes;
+    if (in.Read(line.data(), line.size()) != line.size()) Invalid();  // the file shrank meanwhile
+    const std::uint8_t* src = line.data();
     TBitmapPixel* dst = rowOf(r);
     switch (bpp) {
       case 1:

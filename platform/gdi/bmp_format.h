@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/picture_bytes.h"
 
 namespace plotvane::platform::gdi {
 
@@ -25,6 +26,10 @@ struct DecodedBmp {
 // TBitmap's limits, or than maxPixels when that is lower (a caller that
 // wants small pictures only refuses big ones before allocating).
 DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = TBitmap::MaxPixels);
+// The same from bytes in memory or a file read as it is decoded: only the
+// headers, the colours and the pixel data are read, the rows from where the
+// file header puts them.
+DecodedBmp DecodeBmp(TPictureBytes& bytes, std::int64_t maxPixels = TBitmap::MaxPixels);
 
 // How many bytes of a file that begins with head DecodeBmp can use: 0 when
 // it is no BMP file; else the end of the headers, colours and pixel data

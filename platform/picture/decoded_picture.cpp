@@ -1,5 +1,6 @@
 #include "platform/picture/decoded_picture.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "platform/base/exception.h"
@@ -39,8 +40,25 @@ void TDecodedPicture::Assign(const TPersistent& Source) {
 }
 
 void TDecodedPicture::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
-  std::unique_ptr<TBitmap> decoded = Decode(data, size);
+  TPictureBytes source(data, size);
+  std::uint64_t used = 0;
+  std::unique_ptr<TBitmap> decoded = Decode(source, used);
   std::vector<std::uint8_t> bytes(data, data + size);
+  bitmap_ = std::move(decoded);
+  data_ = std::move(bytes);
+  Changed();
+}
+
+// A file holding far more than its picture costs no more memory than the
+// picture: what follows is neither read nor kept.
+void TDecodedPicture::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
+  TPictureBytes source(file);
+  std::uint64_t used = 0;
+  std::unique_ptr<TBitmap> decoded = Decode(source, used);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(used, source.Length())));
+  if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) {
+    throw EReadError(std::string("Cannot read the ") + kind_ + " file");
+  }
   bitmap_ = std::move(decoded);
   data_ = std::move(bytes);
   Changed();

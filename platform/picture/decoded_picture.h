@@ -1,7 +1,8 @@
 #pragma once
 // TDecodedPicture: base of the picture classes that are only read (TIFF,
-// PCX). It holds the decoded picture as a bitmap and the file's bytes,
-// which it writes back unchanged; its size cannot be changed.
+// PCX). It holds the decoded picture as a bitmap and the bytes it was read
+// from (of a file, those the picture uses), which it writes back
+// unchanged; its size cannot be changed.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/picture.h"
+#include "platform/gdi/picture_bytes.h"
 
 namespace plotvane {
 
@@ -30,6 +32,9 @@ class TDecodedPicture : public TGraphic {
   // Decodes first; a failure throws EInvalidGraphic and leaves the picture
   // as it was.
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
+  // Decodes while reading, and keeps the file's first bytes up to the end
+  // of what the picture used.
+  void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) override;
   // The bytes read; an empty picture cannot be saved.
   std::vector<std::uint8_t> SaveToBytes() const override;
 
@@ -39,7 +44,8 @@ class TDecodedPicture : public TGraphic {
   // kind names the format in messages ("TIFF", "PCX").
   explicit TDecodedPicture(const char* kind);
   TDecodedPicture(const TDecodedPicture& other);
-  virtual std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size) const = 0;
+  // used: the end of the bytes the picture took.
+  virtual std::unique_ptr<TBitmap> Decode(TPictureBytes& bytes, std::uint64_t& used) const = 0;
 
  private:
   const char* kind_;

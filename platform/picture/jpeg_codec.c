@@ -2,7 +2,8 @@
  * JPEG decoding and encoding through libjpeg. Fatal libjpeg errors jump
  * back to the entry point of this file (setjmp/longjmp, C frames only); the
  * entry point cleans up and returns the message. Warnings are silent, except
- * a premature end of the data, which fails the decode.
+ * a premature end of the data, which fails the decode, as does an
+ * arithmetic-coded scan whose data end long before its rows do.
  */
 
 #include "platform/picture/jpeg_codec.h"
@@ -57,17 +58,6 @@ static void pv_emit_message(j_common_ptr cinfo, int msg_level) {
 
 static void pv_output_message(j_common_ptr cinfo) { (void)cinfo; }
 
-static void pv_progress(j_common_ptr cinfo) {
-  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
-  if (cinfo->is_decompressor) {
-    j_decompress_ptr d = (j_decompress_ptr)cinfo;
-    /* Files with endless tiny scans would take unbounded time. */
-    if (err->max_scans > 0 && d->input_scan_number > err->max_scans) {
-      pv_fail(cinfo, "JPEG error: too many scans in a progressive file");
-    }
-  }
-}
-
 static void pv_init_error(pv_error_mgr* err, j_common_ptr cinfo) {
   cinfo->err = jpeg_std_error(&err->pub);
   err->pub.error_exit = pv_error_exit;
@@ -89,11 +79,82 @@ typedef struct pv_reader_source {
 } pv_reader_source;
 
 typedef struct pv_decoder {
-  struct jpeg_decompress_struct cinfo;
+  struct jpeg_decompress_struct cinfo; /* first: the callbacks find the decoder by it */
   pv_error_mgr err;
   struct jpeg_progress_mgr progress;
   pv_reader_source source;
+  /* While the arithmetic decoder takes zeros in place of the data after an
+   * end marker: the source's own state, kept aside, and the zeros given. */
+  int zeros;
+  const JOCTET* kept_next;
+  size_t kept_bytes;
+  boolean (*kept_fill)(j_decompress_ptr);
+  unsigned long long zeros_given;
 } pv_decoder;
+
+/* The arithmetic decoder meets the end marker without a warning and goes on
+ * as if zero bytes followed, which its encoder relies on: it leaves out the
+ * zero bytes at the end of a scan. They are few even where a scan ends in a
+ * large flat or block-periodic area, as the coder's estimates settle within
+ * a few dozen bytes; a scan cut short and closed needs many more, to make
+ * its lost rows up from estimates made for detail. So once the marker is met
+ * with rows of the scan left, the zeros are handed to the decoder from
+ * here, and a scan that needs more than this many fails as a file cut short
+ * does. (A cut in a scan of little data, a late refinement, may pass: what
+ * it makes up is no more than that scan's share.) */
+enum { PV_ARITH_TRAILING_ZEROS = 64 };
+static const JOCTET pv_zero_block[PV_ARITH_TRAILING_ZEROS];
+
+/* The zeros come in one block: needing more fails. */
+static boolean pv_zero_fill(j_decompress_ptr cinfo) {
+  pv_decoder* d = (pv_decoder*)cinfo;
+  if (d->zeros_given) {
+    cinfo->err->msg_code = JWRN_JPEG_EOF;
+    pv_error_exit((j_common_ptr)cinfo);
+  }
+  d->zeros_given = sizeof pv_zero_block;
+  cinfo->src->next_input_byte = pv_zero_block;
+  cinfo->src->bytes_in_buffer = sizeof pv_zero_block;
+  return TRUE;
+}
+
+/* Called between rows of the input, and once all rows are read. */
+static void pv_watch_scan_end(pv_decoder* d) {
+  j_decompress_ptr cinfo = &d->cinfo;
+  if (!cinfo->arith_code) return;
+  if (!d->zeros && cinfo->unread_marker == JPEG_EOI && cinfo->input_iMCU_row < cinfo->total_iMCU_rows) {
+    /* The marker was met inside a scan whose rows go on: the decoder now
+     * reads zeros from the source instead. */
+    d->zeros = 1;
+    d->kept_next = cinfo->src->next_input_byte;
+    d->kept_bytes = cinfo->src->bytes_in_buffer;
+    d->kept_fill = cinfo->src->fill_input_buffer;
+    d->zeros_given = 0;
+    cinfo->src->next_input_byte = pv_zero_block;
+    cinfo->src->bytes_in_buffer = 0;
+    cinfo->src->fill_input_buffer = pv_zero_fill;
+    cinfo->unread_marker = 0;
+  } else if (d->zeros && cinfo->input_iMCU_row >= cinfo->total_iMCU_rows) {
+    /* The scan is whole: the marker is read next, as it stood. */
+    d->zeros = 0;
+    cinfo->src->next_input_byte = d->kept_next;
+    cinfo->src->bytes_in_buffer = d->kept_bytes;
+    cinfo->src->fill_input_buffer = d->kept_fill;
+    cinfo->unread_marker = JPEG_EOI;
+  }
+}
+
+static void pv_progress(j_common_ptr cinfo) {
+  pv_error_mgr* err = (pv_error_mgr*)cinfo->err;
+  if (cinfo->is_decompressor) {
+    j_decompress_ptr d = (j_decompress_ptr)cinfo;
+    /* Files with endless tiny scans would take unbounded time. */
+    if (err->max_scans > 0 && d->input_scan_number > err->max_scans) {
+      pv_fail(cinfo, "JPEG error: too many scans in a progressive file");
+    }
+    pv_watch_scan_end((pv_decoder*)cinfo);
+  }
+}
 
 static void pv_source_init(j_decompress_ptr cinfo) { (void)cinfo; }
 static void pv_source_term(j_decompress_ptr cinfo) { (void)cinfo; }
@@ -243,6 +304,7 @@ static int pv_decode(const unsigned char* data, size_t size, const pv_jpeg_reade
       }
     }
   }
+  pv_watch_scan_end(d);
   jpeg_finish_decompress(&d->cinfo);
   /* Up to the end marker: what libjpeg took and did not leave unread. */
   if (used) *used = reader ? d->source.taken - d->source.pub.bytes_in_buffer : size;

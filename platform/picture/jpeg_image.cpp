@@ -6,6 +6,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/picture/jpeg_codec.h"
 
 namespace plotvane {
@@ -65,17 +66,9 @@ const unsigned char* RowToEncode(void* context, int y) noexcept {
 
 // Hands the decoder a file's bytes in order as it asks for them; failures
 // to read are answered, not thrown, inside libjpeg's C frames.
-struct FileSource {
-  TGraphicFileReader* file;
-  std::uint64_t offset = 0;
-};
-
 std::size_t ReadFileBytes(void* context, unsigned char* buffer, std::size_t size) noexcept {
-  auto* source = static_cast<FileSource*>(context);
   try {
-    const std::size_t n = source->file->ReadAt(source->offset, buffer, size);
-    source->offset += n;
-    return n;
+    return static_cast<TPictureBytes*>(context)->Read(buffer, size);
   } catch (...) {
     return static_cast<std::size_t>(-1);
   }
@@ -197,7 +190,7 @@ void TJPEGImage::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
   const pv_jpeg_limits limits = DecodeLimits();
   DecodeTarget target;
   pv_jpeg_sink sink{&target, &BeginPicture, &StoreRow};
-  FileSource source{&file};
+  TPictureBytes source(file);
   const pv_jpeg_reader reader{&source, &ReadFileBytes};
   unsigned long long used = 0;
   char message[PV_JPEG_MESSAGE_SIZE];

@@ -2,6 +2,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/picture/metafile_player.h"
 #include "platform/picture/picture_reading.h"
 
@@ -59,11 +60,30 @@ void TMetafile::Assign(const TPersistent& Source) {
 
 void TMetafile::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<TMetafile> read = DecodeMetafile(data, size);
-  std::vector<std::uint8_t> bytes(data, data + size);
-  surface_ = std::move(read->surface_);
-  enhanced_ = read->enhanced_;
-  mmWidth_ = read->mmWidth_;
-  mmHeight_ = read->mmHeight_;
+  TakeRead(*read, std::vector<std::uint8_t>(data, data + size));
+}
+
+// The records are walked first, reading their headers only, to find where
+// the picture ends; only its bytes are read, decoded and kept.
+void TMetafile::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
+  std::vector<std::uint8_t> bytes;
+  {
+    TPictureBytes walk(file);
+    const std::uint8_t* head = walk.At(0, 44);
+    bytes.resize(static_cast<std::size_t>(head && platform::picture::IsEnhancedMetafile(head, 44)
+                                              ? platform::picture::EnhancedMetafileExtent(walk)
+                                              : platform::picture::WindowsMetafileExtent(walk)));
+  }
+  if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) throw EReadError("Cannot read the metafile");
+  std::unique_ptr<TMetafile> read = DecodeMetafile(bytes.data(), bytes.size());
+  TakeRead(*read, std::move(bytes));
+}
+
+void TMetafile::TakeRead(TMetafile& read, std::vector<std::uint8_t> bytes) {
+  surface_ = std::move(read.surface_);
+  enhanced_ = read.enhanced_;
+  mmWidth_ = read.mmWidth_;
+  mmHeight_ = read.mmHeight_;
   data_ = std::move(bytes);
   Changed();
 }

@@ -56,12 +56,17 @@ class TMetafile : public TGraphic {
   void Assign(const TPersistent& Source) override;
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
   std::vector<std::uint8_t> SaveToBytes() const override;
-  // Either kind of metafile, by its header; records run to the file's end.
+  // Either kind of metafile, by its header.
   std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
+  // Reads the file up to its end record only.
+  void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) override;
 
  private:
   friend std::unique_ptr<TMetafile> DecodeMetafile(const std::uint8_t* data, std::size_t size,
                                                    std::int64_t maxPixels);
+
+  // Takes over what DecodeMetafile read from bytes.
+  void TakeRead(TMetafile& read, std::vector<std::uint8_t> bytes);
 
   std::unique_ptr<TBitmap> surface_;  // never null
   std::vector<std::uint8_t> data_;    // the file read, until drawn on

@@ -23,6 +23,7 @@
 #include "platform/base/types.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/gdi/region.h"
 
 namespace plotvane::platform::picture {
@@ -297,6 +298,12 @@ struct MetafileTarget {
   TRect Rect{};
   const gdi::Region* Clip = nullptr;
 };
+// How many of the first bytes the playing of each form can use: up to its
+// end record, or to the first record that does not fit (where the playing
+// stops); found by walking the record headers only, from bytes that begin
+// like that form.
+std::uint64_t WindowsMetafileExtent(TPictureBytes& bytes);
+std::uint64_t EnhancedMetafileExtent(TPictureBytes& bytes);
 RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,
                                      const MetafileTarget* target = nullptr);
 RenderedMetafile PlayEnhancedMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,

@@ -1,7 +1,8 @@
 // PCX reading. Each scan line holds the planes one after another, each
 // BytesPerLine bytes; the run-length code is a byte 0xC0 | count followed
 // by the value, any smaller byte standing for itself. Lines are decoded one
-// at a time into a small buffer, so a hostile line length costs no memory.
+// at a time into a small buffer as they are read, so a hostile line length
+// costs no memory and bytes after the picture cost nothing.
 
 #include "platform/picture/pcx_image.h"
 
@@ -25,8 +26,20 @@ constexpr std::uint64_t kMaxLinePadding = 1024;
 }  // namespace
 
 std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
-  ByteReader in(data, size, kWhat);
-  if (size < kHeaderSize) in.Truncated();
+  TPictureBytes bytes(data, size);
+  std::uint64_t used = 0;
+  return DecodePcx(bytes, maxPixels, used);
+}
+
+std::unique_ptr<TBitmap> DecodePcx(TPictureBytes& bytes, std::int64_t maxPixels, std::uint64_t& used) {
+  const std::uint64_t size = bytes.Length();
+  std::uint8_t header[kHeaderSize];
+  {
+    const std::uint8_t* p = bytes.Take(kHeaderSize);
+    if (!p) ByteReader(nullptr, 0, kWhat).Truncated();
+    std::copy(p, p + kHeaderSize, header);
+  }
+  ByteReader in(header, kHeaderSize, kWhat);
   if (in.U8() != 0x0A) in.Fail("not a PCX file");
   const std::uint8_t version = in.U8();
   const std::uint8_t encoding = in.U8();
@@ -54,22 +67,16 @@ std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size, s
   const std::uint64_t body = size - kHeaderSize;
   if (encoding == 0 ? total > body : total > body / 2 * 63 + 63) in.Truncated();
 
-  // Colours: 256-colour files keep theirs after a 12 marker at the end.
+  // 256-colour files keep their colours after a 12 marker at the end of the
+  // file, where they are looked for first; a file with more after them
+  // keeps them right after the pixels. Until the lines are read, such
+  // pixels hold their colour's index.
+  const bool indexed = bits == 8 && planes == 1;
   std::array<TBitmapPixel, 256> palette{};
-  if (bits == 8 && planes == 1) {
-    if (size >= kHeaderSize + 769 && data[size - 769] == 0x0C) {
-      const std::uint8_t* p = data + size - 768;
-      for (int i = 0; i < 256; ++i) palette[i] = TBitmapPixel{p[3 * i + 2], p[3 * i + 1], p[3 * i], 0};
-    } else {
-      for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<std::uint8_t>(i);
-        palette[i] = TBitmapPixel{v, v, v, 0};
-      }
-    }
-  } else if (bits == 1 && planes == 1) {
+  if (bits == 1 && planes == 1) {
     palette[0] = TBitmapPixel{0, 0, 0, 0};
     palette[1] = TBitmapPixel{255, 255, 255, 0};
-  } else {
+  } else if (!indexed) {
     for (int i = 0; i < 16; ++i) {
       const std::uint8_t* p = headerPalette + 3 * i;
       palette[i] = TBitmapPixel{p[2], p[1], p[0], 0};
@@ -79,21 +86,24 @@ std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size, s
   auto bitmap = std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height));
   if (dpiX > 0 && dpiY > 0 && dpiX <= 100000 && dpiY <= 100000) bitmap->SetDpi(dpiX, dpiY);
   std::vector<std::uint8_t> line(static_cast<std::size_t>(lineBytes));
-  in.Seek(kHeaderSize);
   std::uint8_t runValue = 0;
   unsigned runLeft = 0;  // a run may go on into the next line
+  auto next = [&bytes, &in] {
+    const int b = bytes.Byte();
+    if (b < 0) in.Truncated();
+    return static_cast<std::uint8_t>(b);
+  };
   for (std::int64_t y = 0; y < height; ++y) {
     if (encoding == 0) {
-      const std::uint8_t* src = in.Bytes(lineBytes);
-      std::copy(src, src + lineBytes, line.begin());
+      if (bytes.Read(line.data(), line.size()) != line.size()) in.Truncated();
     } else {
       std::size_t at = 0;
       while (at < line.size()) {
         if (runLeft == 0) {
-          const std::uint8_t b = in.U8();
+          const std::uint8_t b = next();
           if ((b & 0xC0) == 0xC0) {
             runLeft = b & 0x3F;
-            runValue = in.U8();
+            runValue = next();
             if (runLeft == 0) continue;
           } else {
             runLeft = 1;
@@ -112,8 +122,8 @@ std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size, s
       for (std::int64_t x = 0; x < width; ++x) {
         row[x] = TBitmapPixel{l[2 * bytesPerLine + x], l[bytesPerLine + x], l[x], 0};
       }
-    } else if (bits == 8) {
-      for (std::int64_t x = 0; x < width; ++x) row[x] = palette[l[x]];
+    } else if (indexed) {
+      for (std::int64_t x = 0; x < width; ++x) row[x] = TBitmapPixel{l[x], 0, 0, 0};
     } else if (planes == 1) {
       const int perByte = 8 / bits;
       const unsigned mask = (1u << bits) - 1;
@@ -131,6 +141,33 @@ std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size, s
       }
     }
   }
+  used = bytes.Offset();
+  if (indexed) {
+    const std::uint8_t* colors = nullptr;
+    if (size >= kHeaderSize + 769) {
+      colors = bytes.At(size - 769, 769);
+      if (colors && colors[0] == 0x0C) {
+        used = size;
+      } else {
+        colors = bytes.At(used, 769);
+        if (colors && colors[0] == 0x0C) used += 769;
+        else colors = nullptr;
+      }
+    }
+    if (colors) {
+      const std::uint8_t* p = colors + 1;
+      for (int i = 0; i < 256; ++i) palette[i] = TBitmapPixel{p[3 * i + 2], p[3 * i + 1], p[3 * i], 0};
+    } else {
+      for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        palette[i] = TBitmapPixel{v, v, v, 0};
+      }
+    }
+    for (std::int64_t y = 0; y < height; ++y) {
+      TBitmapPixel* row = bitmap->ScanLine(static_cast<int>(y));
+      for (std::int64_t x = 0; x < width; ++x) row[x] = palette[row[x].B];
+    }
+  }
   return bitmap;
 }
 
@@ -138,8 +175,8 @@ std::uint64_t TPCXImage::UsableFileBytes(const std::uint8_t* head, std::size_t s
   return size > 0 && head[0] == 0x0A ? MaxFileBytes : 0;
 }
 
-std::unique_ptr<TBitmap> TPCXImage::Decode(const std::uint8_t* data, std::size_t size) const {
-  return DecodePcx(data, size);
+std::unique_ptr<TBitmap> TPCXImage::Decode(TPictureBytes& bytes, std::uint64_t& used) const {
+  return DecodePcx(bytes, TBitmap::MaxPixels, used);
 }
 
 }  // namespace plotvane

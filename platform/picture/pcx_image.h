@@ -16,13 +16,11 @@ class TPCXImage : public TDecodedPicture {
  public:
   TPCXImage() : TDecodedPicture("PCX") {}
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TPCXImage>(*this); }
-  // A file that begins with the PCX mark. Runs of no pixels may take any
-  // room and the colour table is read from the file's end, so all of it
-  // may count.
+  // A file that begins with the PCX mark.
   std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
  protected:
-  std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size) const override;
+  std::unique_ptr<TBitmap> Decode(TPictureBytes& bytes, std::uint64_t& used) const override;
 };
 
 // Decodes PCX bytes. Throws EInvalidGraphic ("PCX image: ...") for a file
@@ -30,5 +28,9 @@ class TPCXImage : public TDecodedPicture {
 // maxPixels.
 std::unique_ptr<TBitmap> DecodePcx(const std::uint8_t* data, std::size_t size,
                                    std::int64_t maxPixels = TBitmap::MaxPixels);
+// The same as it reads the bytes: the header, the lines and the colours
+// of a 256-colour picture (at the file's end, or else right after the
+// lines); used is the end of what the picture took.
+std::unique_ptr<TBitmap> DecodePcx(TPictureBytes& bytes, std::int64_t maxPixels, std::uint64_t& used);
 
 }  // namespace plotvane

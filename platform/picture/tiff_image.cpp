@@ -1,4 +1,5 @@
-// TIFF reading over libtiff from memory. libtiff reports through handlers
+// TIFF reading over libtiff, from memory or from a file as libtiff asks
+// for its parts. libtiff reports through handlers
 // installed per open file, which only keep the first message; libtiff
 // itself returns failure, and the message becomes our exception once the
 // call is back in C++.
@@ -26,29 +27,36 @@ using platform::picture::CheckPictureSize;
 
 constexpr const char* kWhat = "TIFF image";
 
-struct MemoryFile {
-  const std::uint8_t* data;
-  std::uint64_t size;
+// The file as libtiff sees it: its own position over the picture's bytes,
+// which may lie anywhere; reads go through the bytes, so that only what
+// libtiff asks for is read.
+struct TiffSource {
+  TPictureBytes* bytes;
   std::uint64_t pos = 0;
   std::string error;  // libtiff's first error
 };
 
 tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t count) {
-  auto* f = static_cast<MemoryFile*>(handle);
-  if (count <= 0 || f->pos >= f->size) return 0;
-  const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), f->size - f->pos);
-  std::memcpy(buffer, f->data + f->pos, static_cast<std::size_t>(n));
-  f->pos += n;
-  return static_cast<tmsize_t>(n);
+  auto* f = static_cast<TiffSource*>(handle);
+  if (count <= 0 || f->pos >= f->bytes->Length()) return 0;
+  try {
+    f->bytes->SetPosition(static_cast<std::int64_t>(f->pos));
+    const std::size_t n = f->bytes->Read(buffer, static_cast<std::size_t>(count));
+    f->pos += n;
+    return static_cast<tmsize_t>(n);
+  } catch (...) {  // nothing is thrown through libtiff's C frames
+    if (f->error.empty()) f->error = "the file could not be read";
+    return -1;
+  }
 }
 
 tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
 
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(handle);
+  auto* f = static_cast<TiffSource*>(handle);
   std::uint64_t base = 0;
   if (whence == SEEK_CUR) base = f->pos;
-  else if (whence == SEEK_END) base = f->size;
+  else if (whence == SEEK_END) base = f->bytes->Length();
   else if (whence != SEEK_SET) return static_cast<toff_t>(-1);
   if (offset > UINT64_MAX - base) return static_cast<toff_t>(-1);
   f->pos = base + offset;  // past the end reads nothing
@@ -56,12 +64,12 @@ toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
 }
 
 int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->size; }
+toff_t SizeProc(thandle_t handle) { return static_cast<TiffSource*>(handle)->bytes->Length(); }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int OnError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-  auto* f = static_cast<MemoryFile*>(user);
+  auto* f = static_cast<TiffSource*>(user);
   if (f->error.empty()) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
@@ -90,16 +98,21 @@ struct TiffDeleter {
   void operator()(TIFF* t) const { TIFFClose(t); }
 };
 
-[[noreturn]] void Fail(const MemoryFile& file, const char* fallback) {
+[[noreturn]] void Fail(const TiffSource& file, const char* fallback) {
   throw EInvalidGraphic(std::string(kWhat) + ": " + (file.error.empty() ? fallback : file.error));
 }
 
 }  // namespace
 
 std::unique_ptr<TBitmap> DecodeTiff(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels) {
-  if (data == nullptr || size < 8) throw EInvalidGraphic(std::string(kWhat) + ": the file is truncated");
+  TPictureBytes bytes(data, size);
+  return DecodeTiff(bytes, maxPixels);
+}
+
+std::unique_ptr<TBitmap> DecodeTiff(TPictureBytes& bytes, std::int64_t maxPixels) {
+  if (bytes.Length() < 8) throw EInvalidGraphic(std::string(kWhat) + ": the file is truncated");
   SilenceGlobalHandlers();
-  MemoryFile file{data, size, 0, {}};
+  TiffSource file{&bytes, 0, {}};
 
   std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) throw EInvalidGraphic(std::string(kWhat) + ": out of memory");
@@ -129,7 +142,7 @@ std::unique_ptr<TBitmap> DecodeTiff(const std::uint8_t* data, std::size_t size, 
     const std::uint32_t blocks = tiled ? TIFFNumberOfTiles(tif.get()) : TIFFNumberOfStrips(tif.get());
     std::uint64_t total = 0;
     for (std::uint32_t i = 0; i < blocks; ++i) {
-      if (counts[i] > file.size - total) Fail(file, "the image data lies beyond the end of the file");
+      if (counts[i] > bytes.Length() - total) Fail(file, "the image data lies beyond the end of the file");
       total += counts[i];
     }
   }
@@ -183,8 +196,12 @@ std::uint64_t TTIFFImage::UsableFileBytes(const std::uint8_t* head, std::size_t 
   return little || big ? MaxFileBytes : 0;
 }
 
-std::unique_ptr<TBitmap> TTIFFImage::Decode(const std::uint8_t* data, std::size_t size) const {
-  return DecodeTiff(data, size);
+// What libtiff read is what the picture uses: its header, first directory
+// with the values it points to, and the image data.
+std::unique_ptr<TBitmap> TTIFFImage::Decode(TPictureBytes& bytes, std::uint64_t& used) const {
+  std::unique_ptr<TBitmap> bitmap = DecodeTiff(bytes);
+  used = bytes.Reached();
+  return bitmap;
 }
 
 }  // namespace plotvane

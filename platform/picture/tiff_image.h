@@ -22,7 +22,7 @@ class TTIFFImage : public TDecodedPicture {
   std::uint64_t UsableFileBytes(const std::uint8_t* head, std::size_t size) const override;
 
  protected:
-  std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size) const override;
+  std::unique_ptr<TBitmap> Decode(TPictureBytes& bytes, std::uint64_t& used) const override;
 };
 
 // Decodes TIFF bytes. libtiff's errors and warnings never reach the
@@ -31,5 +31,8 @@ class TTIFFImage : public TDecodedPicture {
 // limits or than maxPixels are refused before anything is allocated.
 std::unique_ptr<TBitmap> DecodeTiff(const std::uint8_t* data, std::size_t size,
                                     std::int64_t maxPixels = TBitmap::MaxPixels);
+// The same over bytes in memory or a file, of which only what libtiff asks
+// for is read.
+std::unique_ptr<TBitmap> DecodeTiff(TPictureBytes& bytes, std::int64_t maxPixels = TBitmap::MaxPixels);
 
 }  // namespace plotvane

@@ -3,6 +3,7 @@
 // words, a function number and parameters, most of them listed last to
 // first. Coordinates are 16-bit.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/picture/metafile_player.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/picture/picture_reading.h"
 
 namespace plotvane::platform::picture {
@@ -324,6 +326,22 @@ bool IsWindowsMetafile(const std::uint8_t* data, std::size_t size) {
   if (!in.Has(0, 4)) return false;
   const std::uint16_t type = in.U16At(0);
   return in.U32At(0) == kPlaceableKey || ((type == 1 || type == 2) && in.U16At(2) == 9);
+}
+
+std::uint64_t WindowsMetafileExtent(TPictureBytes& bytes) {
+  const std::uint8_t* key = bytes.At(0, 4);
+  const std::uint64_t recordsAt = (key && (key[0] | key[1] << 8 | key[2] << 16 | std::uint32_t{key[3]} << 24) ==
+                                                kPlaceableKey ? 22 : 0) + 18;
+  std::uint64_t pos = recordsAt;
+  for (const std::uint8_t* r; (r = bytes.At(pos, 6)) != nullptr;) {
+    const std::uint64_t words = r[0] | r[1] << 8 | r[2] << 16 | std::uint64_t{r[3]} << 24;
+    const std::uint16_t function = static_cast<std::uint16_t>(r[4] | r[5] << 8);
+    const bool fits = words >= 3 && words * 2 <= bytes.Length() - pos;
+    if (fits && function == 0) return pos + words * 2;  // the end record
+    if (!fits) return pos;
+    pos += words * 2;
+  }
+  return std::min(pos, bytes.Length());
 }
 
 RenderedMetafile PlayWindowsMetafile(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels,

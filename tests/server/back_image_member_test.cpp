@@ -22,6 +22,8 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/picture/jpeg_image.h"
 #include "server/output/render_chart.h"
+#include "tests/platform/picture/sample_pictures.h"
+#include "tests/platform/picture/tiff_samples.h"
 #include "tests/server/png_test_files.h"
 #include "tests/server/server_test_support.h"
 
@@ -196,6 +198,65 @@ std::vector<std::uint8_t> BmpHead(std::int32_t width, std::int32_t height, int b
   return b;
 }
 
+// What loading a background file in a child under an address-space limit
+// of 300 MB above what the process had came to: the width of the
+// background after the load (-2 for none), what check said of the loaded
+// graphic, whether the limit could be set, and the peak growth of resident
+// memory in MB. The limit is not set under AddressSanitizer, whose shadow
+// memory it would cut.
+struct ChildLoad {
+  long Width = -1;
+  long Check = -1;
+  bool Limited = false;
+  long GrowthMb = -1;
+};
+
+template <class Load, class Check>
+ChildLoad LoadInLimitedChild(Load load, Check check) {
+  ChildLoad out;
+  int report[2];
+  if (::pipe(report) != 0) return out;
+  const pid_t child = ::fork();
+  if (child < 0) return out;
+  if (child == 0) {
+    ::close(report[0]);
+    long result[4] = {-1, -1, 0, -1};
+    const long size = StatusKb("VmSize:");
+    rlimit limit{};
+    if (!kAddressSanitizer && size > 0) {
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(size) * 1024 + (rlim_t{300} << 20);
+      result[2] = ::setrlimit(RLIMIT_AS, &limit) == 0 ? 1 : 0;
+    }
+    // The peak so far is set back to what is resident now.
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", refs);
+      std::fclose(refs);
+    }
+    const long before = StatusKb("VmRSS:");
+    const TGraphic* graphic = load();
+    result[0] = graphic ? graphic->Width() : -2;
+    result[3] = (StatusKb("VmHWM:") - before) / 1024;
+    result[1] = check(graphic);
+    (void)!::write(report[1], result, sizeof result);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  long result[4] = {-1, -1, 0, -1};
+  const ssize_t got = ::read(report[0], result, sizeof result);
+  ::close(report[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    ADD_FAILURE() << "the child did not end normally";
+    return out;
+  }
+  if (got != static_cast<ssize_t>(sizeof result)) return out;
+  out.Width = result[0];
+  out.Check = result[1];
+  out.Limited = result[2] == 1;
+  out.GrowthMb = result[3];
+  return out;
+}
+
 // Junk background files cost memory for what they hold, not for what their
 // headers claim: each is loaded in a child under an address-space limit of
 // 300 MB above what the process had (not under AddressSanitizer, whose
@@ -235,45 +296,130 @@ TEST_F(BackImageMember, JunkFilesCostWhatTheyHoldNotWhatTheyClaim) {
     const std::string path = Write(c.name, c.head);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
     ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(report[0]);
-      long result[3] = {-1, -1, 0};
-      const long size = StatusKb("VmSize:");
-      rlimit limit{};
-      if (!kAddressSanitizer && size > 0) {
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(size) * 1024 + (rlim_t{300} << 20);
-        result[2] = ::setrlimit(RLIMIT_AS, &limit) == 0 ? 1 : 0;
-      }
-      // The peak so far is set back to what is resident now.
-      if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-      }
-      const long before = StatusKb("VmRSS:");
-      Load(path);
-      const TGraphic* graphic = Graphic();
-      result[0] = graphic ? graphic->Width() : -2;
-      result[1] = (StatusKb("VmHWM:") - before) / 1024;
-      (void)!::write(report[1], result, sizeof result);
-      ::_exit(0);
-    }
-    ::close(report[1]);
-    long result[3] = {-1, -1, 0};
-    const ssize_t got = ::read(report[0], result, sizeof result);
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    ASSERT_EQ(got, static_cast<ssize_t>(sizeof result));
-    EXPECT_EQ(result[0], c.width);
+    const ChildLoad loaded = LoadInLimitedChild(
+        [&] {
+          Load(path);
+          return Graphic();
+        },
+        [](const TGraphic*) { return 0L; });
+    EXPECT_EQ(loaded.Width, c.width);
     if (!kAddressSanitizer) {
-      EXPECT_EQ(result[2], 1) << "no address-space limit could be set";
-      EXPECT_LE(result[1], c.maxGrowthMb) << "peak growth in MB";
+      EXPECT_TRUE(loaded.Limited) << "no address-space limit could be set";
+      EXPECT_LE(loaded.GrowthMb, c.maxGrowthMb) << "peak growth in MB";
     }
+    std::filesystem::remove(path);
+  }
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "under AddressSanitizer (whose shadow memory an address-space limit would cut, and which "
+                    "changes what is resident) only the outcomes were checked, not memory";
+  }
+}
+
+// The graphic drawn at its own size onto black (icons blend, metafiles
+// draw only their figures).
+TBitmap Drawn(const TGraphic& graphic) {
+  TBitmap bitmap(graphic.Width(), graphic.Height());
+  bitmap.Fill(clBlack);
+  graphic.Draw(bitmap.Canvas(), TRect{0, 0, graphic.Width(), graphic.Height()});
+  return bitmap;
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), static_cast<std::size_t>(a.Width()) * sizeof(TBitmapPixel)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A small valid picture of every kind followed by 400 MiB of zeros (more
+// than the limit: a reader that read the file whole would be refused
+// memory and the old background would stay) loads in a child under an
+// address-space limit of 300 MB, costing no more than a few MB, and draws
+// exactly as the picture alone does. So does a bitmap whose rows lie
+// 350 MiB into its file, where its header puts them.
+TEST_F(BackImageMember, APictureFollowedByZerosCostsWhatThePictureDoes) {
+  using namespace test_pictures;
+  constexpr std::uint64_t kPadded = std::uint64_t{400} << 20;
+  PngPicture png;
+  png.Width = 12;
+  png.Height = 7;
+  for (std::uint32_t y = 0; y < png.Height; ++y) {
+    for (std::uint32_t x = 0; x < png.Width; ++x) {
+      const TColor c = SampleColor(static_cast<int>(x), static_cast<int>(y));
+      png.Samples.insert(png.Samples.end(), {static_cast<std::uint16_t>(c & 0xFF), static_cast<std::uint16_t>((c >> 8) & 0xFF),
+                                             static_cast<std::uint16_t>((c >> 16) & 0xFF)});
+    }
+  }
+  // The rows of a 24-bit bitmap far into its file: header, then a gap.
+  constexpr std::uint32_t kGap = 350u << 20;
+  TBitmap small(10, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 10; ++x) small.SetPixel(x, y, SampleColor(x, y));
+  std::vector<std::uint8_t> farHeader = small.SaveToBytes();
+  const std::vector<std::uint8_t> rows(farHeader.begin() + 54, farHeader.end());
+  farHeader.resize(54);
+  Put32(farHeader, 10, kGap);
+  Put32(farHeader, 2, static_cast<std::uint32_t>(kGap + rows.size()));
+  const std::vector<WmfRecord> figures = {Wmf(0x02FC, {0, 0x00C0, 0x0030, 0}), Wmf(0x012D, {0}),
+                                          Wmf(0x041B, {30, 40, 5, 8}), Wmf(0x0418, {44, 60, 20, 30})};
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"padded.png", BuildPng(png)},
+      {"padded.bmp", small.SaveToBytes()},
+      {"runs.bmp", SampleRleBmp(24, 10)},
+      {"padded.tif", WriteTiff(20, 9, Layout::Rgb, COMPRESSION_LZW)},
+      {"padded.pcx", SamplePcx24(14, 9)},
+      {"colours.pcx", SamplePcx256(14, 9)},
+      {"padded.ico", MakeIco({SampleIcon32(16, 16), SampleIcon8(32, 32)})},
+      {"padded.wmf", MakeWmf(64, 48, 96, figures)},
+      {"padded.emf", MakeEmf(64, 48, {Emf(43, {5, 5, 50, 40}), Emf(42, {10, 8, 60, 44})})},
+  };
+  // The large file loads in the child within the limit, at little cost,
+  // and draws as expected.
+  auto expectLoadsAs = [this](const std::string& path, const TBitmap& expected) {
+    ASSERT_EQ(Load(Write("red.gif", kRedGif)), S_OK);
+    const ChildLoad loaded = LoadInLimitedChild(
+        [&] {
+          Load(path);
+          return Graphic();
+        },
+        [&](const TGraphic* graphic) { return graphic && SamePixels(Drawn(*graphic), expected) ? 1L : 0L; });
+    EXPECT_EQ(loaded.Width, expected.Width());
+    EXPECT_EQ(loaded.Check, 1) << "the picture in the large file draws otherwise";
+    if (!kAddressSanitizer) {
+      EXPECT_TRUE(loaded.Limited) << "no address-space limit could be set";
+      EXPECT_LE(loaded.GrowthMb, 16) << "peak growth in MB";
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.bytes.size(), 0u);
+    ASSERT_EQ(Load(Write(std::string("alone-") + c.name, c.bytes)), S_OK);
+    ASSERT_NE(Graphic(), nullptr);
+    ASSERT_NE(Graphic()->Width(), 1) << "the picture alone did not load";
+    const TBitmap expected = Drawn(*Graphic());
+    const std::string path = Write(c.name, c.bytes);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kPadded)), 0);
+    expectLoadsAs(path, expected);
+    std::filesystem::remove(path);
+  }
+  {
+    SCOPED_TRACE("rows far into the file");
+    const std::string path = Write("far.bmp", {});
+    {
+      // Written sparsely: the header, then the rows at their place.
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(farHeader.data()), 54);
+      out.seekp(kGap);
+      out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
+    }
+    expectLoadsAs(path, Drawn(small));
     std::filesystem::remove(path);
   }
   if (kAddressSanitizer) {

@@ -16,38 +16,11 @@
 #include "platform/controls/screen.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/picture_bytes.h"
 
 namespace plotvane {
 
 namespace {
-
-// Reads a block of bytes in place, for loading from memory.
-class TByteReadStream : public TStream {
- public:
-  TByteReadStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
-  std::size_t Read(void* buffer, std::size_t count) override {
-    const std::size_t n = std::min(count, size_ - position_);
-    if (n > 0) std::memcpy(buffer, data_ + position_, n);
-    position_ += n;
-    return n;
-  }
-  std::size_t Write(const void*, std::size_t) override { return 0; }
-  // Positions stay within the bytes; no offset can overflow.
-  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
-    const std::int64_t size = static_cast<std::int64_t>(size_);
-    const std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? static_cast<std::int64_t>(position_) : size;
-    const std::int64_t target = offset > size - base ? size : offset < -base ? 0 : base + offset;
-    position_ = static_cast<std::size_t>(target);
-    return target;
-  }
-  std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
-  void SetSize(std::int64_t) override { throw EStreamError("The stream is read-only"); }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t position_ = 0;
-};
 
 // The class name of an object for messages: "TBitmap", not its C++ form.
 std::string ClassNameOf(const TPersistent& object) {
@@ -352,7 +325,14 @@ void TDibGraphic::FillDib(std::uint32_t rgb) {
 // --------------------------------------------------------------- streams
 
 void TDibGraphic::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
-  TByteReadStream stream(data, size);
+  TPictureBytes stream(data, size);
+  LoadFromStream(stream);
+}
+
+// The same stream over the file, read as the picture is decoded: bytes
+// after the picture are never read.
+void TDibGraphic::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
+  TPictureBytes stream(file);
   LoadFromStream(stream);
 }
 

@@ -59,8 +59,10 @@ class TDibGraphic : public TGraphic {
   // set, leaving out the pixels of DibTransparentColor), then OnAfterDraw.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
   std::unique_ptr<TGraphic> Clone() const override;
-  // Through LoadFromStream and SaveToStream.
+  // Through LoadFromStream and SaveToStream; a file is read as it is
+  // decoded.
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
+  void LoadFromFileReader(TGraphicFileReader& file, std::uint64_t usable) override;
   std::vector<std::uint8_t> SaveToBytes() const override;
 
   // From another TDibGraphic (an empty one empties this graphic; this

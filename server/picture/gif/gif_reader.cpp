@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gdi/picture_bytes.h"
 #include "server/picture/gif/gif_image.h"
 
 namespace plotvane {
@@ -46,54 +47,17 @@ std::uint8_t HeaderVersion(const std::uint8_t* header) {
 
 }  // namespace
 
-// The bytes of a GIF in order: all in memory, or a file read through a
-// window as the reader goes. A pointer that Take answers stays valid until
-// the next call.
-class GifByteReader {
+// The bytes of a GIF in order (all in memory, or a file read through a
+// window as the reader goes); a structure cut short is "Stream read error".
+class GifByteReader : public TPictureBytes {
  public:
-  GifByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size), filled_(size) {}
-  explicit GifByteReader(TGraphicFileReader& file)
-      : file_(&file), window_(kWindow), data_(window_.data()), size_(file.Size()) {}
-
-  bool AtEnd() const { return pos_ >= size_; }
-  std::uint64_t Remaining() const { return size_ - pos_; }
-  void SkipToEnd() { pos_ = size_; }
-  void Skip(std::uint64_t n) { pos_ += std::min(n, Remaining()); }
-
-  int Byte() {
-    if (pos_ >= size_ || !Holds(1)) return kNoByte;
-    return data_[pos_++ - base_];
-  }
-  // Exactly n bytes (at most a window's) or "Stream read error".
+  using TPictureBytes::TPictureBytes;
+  // Exactly n bytes (at most MaxTake), valid until the next call.
   const std::uint8_t* Take(std::size_t n) {
-    if (Remaining() < n || !Holds(n)) RaiseGifError(kGifReadError);
-    const std::uint8_t* p = data_ + (pos_ - base_);
-    pos_ += n;
+    const std::uint8_t* p = TPictureBytes::Take(n);
+    if (!p) RaiseGifError(kGifReadError);
     return p;
   }
-
- private:
-  static constexpr std::size_t kWindow = 64 * 1024;
-
-  // Whether the n bytes from the position are in the window, reading them
-  // in when they are not; a file that shrank meanwhile ends where it ends.
-  bool Holds(std::size_t n) {
-    if (pos_ >= base_ && pos_ + n <= base_ + filled_) return true;
-    if (!file_ || n > kWindow) return false;
-    base_ = pos_;
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - base_));
-    filled_ = file_->ReadAt(base_, window_.data(), want);
-    if (filled_ < want) size_ = base_ + filled_;
-    return pos_ + n <= base_ + filled_;
-  }
-
-  TGraphicFileReader* file_ = nullptr;
-  std::vector<std::uint8_t> window_;
-  const std::uint8_t* data_;
-  std::uint64_t size_;
-  std::uint64_t base_ = 0;    // where the window starts in the file
-  std::uint64_t filled_ = 0;  // bytes in the window
-  std::uint64_t pos_ = 0;
 };
 
 namespace {

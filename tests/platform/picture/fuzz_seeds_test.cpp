@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/bmp_format.h"
 #include "platform/picture/icon.h"
+#include "platform/picture/jpeg_image.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/pcx_image.h"
 #include "platform/picture/tiff_image.h"
+#include "tests/platform/picture/libjpeg_files.h"
 #include "tests/platform/picture/sample_pictures.h"
 #include "tests/platform/picture/tiff_samples.h"
 
@@ -47,9 +50,15 @@ std::vector<Seed> Seeds() {
   for (int v : {0, 0, 0, 0, 1, 0, 0, 3, 4, 2, 76, 6, 0, 0, 20, 10, 0}) PutS32(emfText.Body, v);
   Put16(emfText.Body, 'O');
   Put16(emfText.Body, 'k');
+  TBitmap small(11, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 11; ++x) small.SetPixel(x, y, SampleColor(x, y));
   WmfRecord region{0x06FF, {}};
   for (int v : {0, 6, 0, 0, 0, 1, 0, 0, 0, 12, 8, 4, 2, 6, 2, 5, 8, 12, 4}) PutS16(region.Params, v);
   return {
+      {"jpeg_reader_fuzz", "arithmetic.jpg", EncodeWithLibjpeg(small, {80, false, true})},
+      {"jpeg_reader_fuzz", "arithmetic_progressive.jpg", EncodeWithLibjpeg(small, {80, true, true})},
+      {"bmp_reader_fuzz", "runs8.bmp", SampleRleBmp(12, 5)},
       {"tiff_reader_fuzz", "rgb.tif", WriteTiff(9, 6, Layout::Rgb, COMPRESSION_NONE)},
       {"tiff_reader_fuzz", "rgb_lzw.tif", WriteTiff(9, 6, Layout::Rgb, COMPRESSION_LZW)},
       {"tiff_reader_fuzz", "gray_deflate.tif", WriteTiff(9, 6, Layout::Gray, COMPRESSION_ADOBE_DEFLATE)},
@@ -85,7 +94,11 @@ TEST(FuzzSeeds, EverySeedReadsAndIsWrittenWhenAsked) {
   for (const Seed& seed : Seeds()) {
     const std::string target = seed.target;
     ASSERT_FALSE(seed.bytes.empty()) << seed.name;
-    if (target == "tiff_reader_fuzz") {
+    if (target == "jpeg_reader_fuzz") {
+      EXPECT_NO_THROW(DecodeJpeg(seed.bytes.data(), seed.bytes.size())) << seed.name;
+    } else if (target == "bmp_reader_fuzz") {
+      EXPECT_NO_THROW(platform::gdi::DecodeBmp(seed.bytes.data(), seed.bytes.size())) << seed.name;
+    } else if (target == "tiff_reader_fuzz") {
       EXPECT_NO_THROW(DecodeTiff(seed.bytes.data(), seed.bytes.size())) << seed.name;
     } else if (target == "pcx_reader_fuzz") {
       EXPECT_NO_THROW(DecodePcx(seed.bytes.data(), seed.bytes.size())) << seed.name;

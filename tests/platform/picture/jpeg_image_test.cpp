@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "platform/picture/jpeg_image.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_formats.h"
+#include "tests/platform/picture/libjpeg_files.h"
 
 namespace plotvane {
 namespace {
@@ -301,6 +303,141 @@ TEST_F(PictureFiles, AJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
       }
     }
     EXPECT_NE(message.find("Premature end of JPEG file"), std::string::npos) << message;
+  }
+}
+
+// An arithmetic-coded picture cut short inside a scan and closed with an
+// end marker is refused as the same cut of a Huffman-coded one is (the
+// arithmetic decoder would take the marker for the end of its data and
+// make the rest up from zeros), with the same message, and so is the cut
+// without the marker: cut at 40% of the file, as a page's picture is, and
+// at 40% and 70% of each scan that holds a fair share of the picture's
+// data. Cut exactly between two scans of a progressive picture, it is the
+// picture of the scans before and is read, as a Huffman one is. Whole
+// files read to the very pixels of the Huffman-coded file, from memory and
+// from a file: also pictures whose scans end in a long run that codes to
+// zeros the encoder leaves out (one colour; detail over a flat or a
+// block-periodic lower part).
+TEST_F(PictureFiles, AnArithmeticCodedJpegCutShortIsRefusedWithOrWithoutAnEndMarker) {
+  using test_pictures::EncodeWithLibjpeg;
+  TBitmap picture(192, 128);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 192; ++x) picture.SetPixel(x, y, static_cast<TColor>((x * 3) | (y * 2) << 8 | ((x ^ y) & 0xFF) << 16));
+  }
+  std::vector<TBitmap> others;
+  for (const TColor color : {TColor{0x3080C0}, TColor{0xFFFFFF}, TColor{0x000000}, TColor{0xFF0000}, TColor{0x0000FF}}) {
+    others.emplace_back(96, 64).Fill(color);
+  }
+  others.emplace_back(320, 240).Fill(0xFFFFFF);
+  for (const int detailRows : {16, 40}) {
+    for (const bool periodic : {false, true}) {
+      TBitmap& other = others.emplace_back(192, 128);
+      for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 192; ++x) {
+          const TColor below = periodic ? static_cast<TColor>((x % 8) * 30 | ((y % 8) * 30) << 8 | 128 << 16) : 0xFFFFFF;
+          other.SetPixel(x, y, y < detailRows ? picture.Pixel(x, y) : below);
+        }
+      }
+    }
+  }
+  auto read = [this](const std::vector<std::uint8_t>& bytes, std::string& message) -> std::unique_ptr<TJPEGImage> {
+    auto fromMemory = std::make_unique<TJPEGImage>();
+    std::string memoryMessage, fileMessage;
+    try {
+      fromMemory->LoadFromBytes(bytes.data(), bytes.size());
+    } catch (const EInvalidGraphic& e) {
+      memoryMessage = e.what();
+    }
+    TPicture fromFile;
+    try {
+      fromFile.LoadFromFile(Write("arithmetic.jpg", bytes));
+    } catch (const EInvalidGraphic& e) {
+      fileMessage = e.what();
+    }
+    EXPECT_EQ(memoryMessage, fileMessage);
+    message = memoryMessage;
+    if (!message.empty()) return nullptr;
+    const auto* fileImage = dynamic_cast<const TJPEGImage*>(fromFile.Graphic());
+    EXPECT_NE(fileImage, nullptr);
+    if (fileImage) {
+      for (int y = 0; y < fromMemory->Height(); ++y) {
+        EXPECT_EQ(std::memcmp(fileImage->Bitmap().ScanLine(y), fromMemory->Bitmap().ScanLine(y),
+                              static_cast<std::size_t>(fromMemory->Width()) * 4), 0) << y;
+      }
+    }
+    return fromMemory;
+  };
+  auto samePixels = [](const TJPEGImage& a, const TJPEGImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y) {
+      if (std::memcmp(a.Bitmap().ScanLine(y), b.Bitmap().ScanLine(y), static_cast<std::size_t>(a.Width()) * 4) != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    std::string message;
+    std::vector<const TBitmap*> wholes{&picture};
+    for (const TBitmap& other : others) wholes.push_back(&other);
+    for (const TBitmap* whole : wholes) {
+      const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(*whole, {90, progressive, false});
+      const std::vector<std::uint8_t> arithmetic = EncodeWithLibjpeg(*whole, {90, progressive, true});
+      ASSERT_NE(arithmetic, huffman);
+      const auto fromHuffman = read(huffman, message);
+      ASSERT_TRUE(fromHuffman) << message;
+      const auto fromArithmetic = read(arithmetic, message);
+      ASSERT_TRUE(fromArithmetic) << message;
+      EXPECT_TRUE(samePixels(*fromArithmetic, *fromHuffman));
+    }
+
+    const std::vector<std::uint8_t> good = EncodeWithLibjpeg(picture, {90, progressive, true});
+    const auto scans = ScanData(good);
+    ASSERT_EQ(scans.size(), progressive ? 10u : 1u);
+    std::size_t data = 0;
+    for (const auto& [begin, end] : scans) data += end - begin;
+    std::vector<std::size_t> cuts{good.size() * 2 / 5};
+    for (const auto& [begin, end] : scans) {
+      // A cut in a scan of little data (a late refinement) may read: what
+      // it makes up is no more than that scan's small share.
+      if ((end - begin) * 5 < data) continue;
+      for (const double at : {0.4, 0.7}) cuts.push_back(begin + static_cast<std::size_t>(static_cast<double>(end - begin) * at));
+    }
+    std::string cutMessage;
+    for (std::size_t cut : cuts) {
+      if (good[cut - 1] == 0xFF) ++cut;  // not between a 0xFF and its stuffed zero
+      for (const bool closed : {false, true}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut) + (closed ? " then FF D9" : ""));
+        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        if (closed) bytes.insert(bytes.end(), {0xFF, 0xD9});
+        EXPECT_EQ(read(bytes, message), nullptr);
+        if (cutMessage.empty()) cutMessage = message;
+        EXPECT_EQ(message, cutMessage);
+      }
+    }
+    EXPECT_NE(cutMessage.find("Premature end of JPEG file"), std::string::npos) << cutMessage;
+    // The message of the same cut of a Huffman-coded file.
+    const std::vector<std::uint8_t> huffman = EncodeWithLibjpeg(picture, {90, progressive, false});
+    const auto huffmanScan = ScanData(huffman).front();
+    std::vector<std::uint8_t> huffmanCut(huffman.begin(),
+                                         huffman.begin() + static_cast<std::ptrdiff_t>((huffmanScan.first + huffmanScan.second) / 2));
+    huffmanCut.insert(huffmanCut.end(), {0xFF, 0xD9});
+    EXPECT_EQ(read(huffmanCut, message), nullptr);
+    EXPECT_EQ(message, cutMessage);
+
+    if (progressive) {
+      // Up to the end of each scan's data but the last, then the end
+      // marker: read, and each a picture of its own.
+      for (std::size_t i = 0; i + 1 < scans.size(); ++i) {
+        SCOPED_TRACE("after scan " + std::to_string(i + 1));
+        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(scans[i].second));
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+        const auto partial = read(bytes, message);
+        ASSERT_TRUE(partial) << message;
+        EXPECT_EQ(partial->Width(), 192);
+      }
+    }
   }
 }
 

@@ -148,6 +148,61 @@ inline Bytes SamplePcx16(int width, int height) {
   return MakePcx(1, 4, width, height, bpl, lines, palette, {});
 }
 
+// ------------------------------------------------------------------- BMP
+
+// Run-length colours: index i of the 16-colour palette is (i * 16,
+// 255 - i * 16, i * 8); pixel (x, y) has index (x / 4 + y) % 16.
+inline TColor RleBmpColor(int x, int y) {
+  const int i = (x / 4 + y) % 16;
+  return static_cast<TColor>((i * 16) | ((255 - i * 16) << 8) | ((i * 8) << 16));
+}
+
+// An 8-bit run-length BMP of RleBmpColor (width a multiple of 4, at least
+// 8): each row a run of 4 pixels at a time, its last 4 written in the
+// absolute mode, an end of line, and an end marker after the last row.
+inline Bytes SampleRleBmp(int width, int height) {
+  Bytes bits;
+  for (int fileRow = 0; fileRow < height; ++fileRow) {
+    const int y = height - 1 - fileRow;  // bottom-up
+    for (int x = 0; x + 4 < width; x += 4) {
+      Put8(bits, 4);
+      Put8(bits, static_cast<unsigned>((x / 4 + y) % 16));
+    }
+    Put8(bits, 0);
+    Put8(bits, 4);
+    for (int x = width - 4; x < width; ++x) Put8(bits, static_cast<unsigned>((x / 4 + y) % 16));
+    Put8(bits, 0);
+    Put8(bits, 0);
+  }
+  Put8(bits, 0);
+  Put8(bits, 1);
+  Bytes b;
+  Put8(b, 'B');
+  Put8(b, 'M');
+  Put32(b, static_cast<std::uint32_t>(14 + 40 + 16 * 4 + bits.size()));
+  Put32(b, 0);
+  Put32(b, 14 + 40 + 16 * 4);
+  Put32(b, 40);
+  PutS32(b, width);
+  PutS32(b, height);
+  Put16(b, 1);
+  Put16(b, 8);
+  Put32(b, 1);  // RLE8
+  Put32(b, static_cast<std::uint32_t>(bits.size()));
+  Put32(b, 3780);
+  Put32(b, 3780);
+  Put32(b, 16);
+  Put32(b, 0);
+  for (int i = 0; i < 16; ++i) {
+    Put8(b, (i * 8) & 0xFF);
+    Put8(b, (255 - i * 16) & 0xFF);
+    Put8(b, (i * 16) & 0xFF);
+    Put8(b, 0);
+  }
+  b.insert(b.end(), bits.begin(), bits.end());
+  return b;
+}
+
 // ------------------------------------------------------------------- icons
 
 struct IconImage {

@@ -30,13 +30,13 @@
 #pragma GCC diagnostic pop
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include "platform/asp/recording_response.h"
 #include "platform/base/exception.h"
 #include "platform/base/streams.h"
 #include "platform/com/safearray.h"
 #include "server/output/picture_output.h"
+#include "tests/platform/picture/libjpeg_files.h"
 #include "tests/server/gif/giflib_support.h"
 
 namespace plotvane::test {
@@ -206,46 +206,10 @@ TEST(PictureOutputJpeg, ProgressiveColourWithTheLibraryDefaultHeader) {
   EXPECT_EQ(file.back(), 0xD9);
 }
 
-// libjpeg driven directly with the settings the component promises.
-std::vector<std::uint8_t> LibjpegDirectly(const TBitmap& bitmap, int quality) {
-  const int width = bitmap.Width(), height = bitmap.Height();
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const TColor c = bitmap.Pixel(x, y);
-      row[static_cast<std::size_t>(3 * x)] = static_cast<JSAMPLE>(c & 0xFF);
-      row[static_cast<std::size_t>(3 * x + 1)] = static_cast<JSAMPLE>(c >> 8 & 0xFF);
-      row[static_cast<std::size_t>(3 * x + 2)] = static_cast<JSAMPLE>(c >> 16 & 0xFF);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  std::free(out);
-  return bytes;
-}
-
 TEST(PictureOutputJpeg, BytesAreThoseOfLibjpegWithTheSameSettings) {
   const TBitmap picture = Picture();
   for (const int quality : {1, 44, 100}) {
-    EXPECT_EQ(BitmapToJpeg(picture, quality), LibjpegDirectly(picture, quality)) << quality;
+    EXPECT_EQ(BitmapToJpeg(picture, quality), test_pictures::EncodeWithLibjpeg(picture, {quality, true})) << quality;
   }
 }
 
