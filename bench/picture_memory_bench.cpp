@@ -26,7 +26,7 @@
 
 #include "bench/late_bound_chart.h"
 #include "platform/asp/recording_response.h"
-#include "platform/gdi/buffer_pool.h"
+#include "platform/base/buffer_pool.h"
 
 namespace plotvane {
 namespace {
@@ -122,13 +122,13 @@ int Processors() { return static_cast<int>(std::max(1u, std::thread::hardware_co
 void Report(benchmark::State& state, double inUse, double resident) {
   state.counters["in_use_MiB"] = InUseMiB() - inUse;
   state.counters["rss_MiB"] = ResidentMiB() - resident;
-  state.counters["pool_MiB"] = static_cast<double>(platform::gdi::PooledBuffers().Bytes) / kMiB;
+  state.counters["pool_MiB"] = static_cast<double>(PooledBuffers().Bytes) / kMiB;
 }
 
 void BM_IdleThreadsMemory(benchmark::State& state) {
   TLibrary library;
   for (auto _ : state) {
-    platform::gdi::ReleasePooledBuffers();
+    ReleasePooledBuffers();
     if (!DrawToPages({kJpeg, kPng, kGif})) state.SkipWithError("the first chart failed");
     const double inUse = InUseMiB(), resident = ResidentMiB();
     TIdleThreads threads(static_cast<int>(state.range(0)), Processors(),
@@ -143,7 +143,7 @@ BENCHMARK(BM_IdleThreadsMemory)->ArgName("threads")->Arg(1)->Arg(16)->Arg(64)->A
 void BM_HugeChartMemory(benchmark::State& state) {
   TLibrary library;
   for (auto _ : state) {
-    platform::gdi::ReleasePooledBuffers();
+    ReleasePooledBuffers();
     if (!DrawToPages({kJpeg, kPng, kGif, kBmp})) state.SkipWithError("the first chart failed");
     const double inUse = InUseMiB(), resident = ResidentMiB();
     TIdleThreads threads(static_cast<int>(state.range(0)), 2, [] {

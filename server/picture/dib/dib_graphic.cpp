@@ -357,7 +357,7 @@ void TDibGraphic::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<std::uint8_t> TDibGraphic::SaveToBytes() const {
-  TThreadOutputStream stream(PictureBytesSlot);
+  TMemoryStream stream;
   SaveToStream(stream);
   return stream.Bytes();
 }
