@@ -157,7 +157,10 @@ BENCHMARK(BM_PictureFaults)
     ->UseRealTime();
 // The same at one thread per processor: the large line chart in JPEG, PNG
 // and GIF and the small bar chart in every format; faults per chart of
-// each thread.
+// each thread. The threads' first charts settle which buffers the pool
+// holds (a picture that finds none of its size takes a larger one or
+// makes one); two seconds of charts after the warm-up keep such a late
+// settling from standing for the steady state.
 BENCHMARK(BM_PictureFaults)
     ->Name("BM_PictureFaultsEveryProcessor")
     ->ArgNames({"format", "chart", "disk"})
@@ -169,6 +172,7 @@ BENCHMARK(BM_PictureFaults)
     ->Args({kGif, 0, 0})
     ->Args({kBmp, 0, 0})
     ->Threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->MinTime(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
