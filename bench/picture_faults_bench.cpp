@@ -31,19 +31,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <thread>
+
+#include "bench/late_bound_chart.h"
 #include "bench/line_chart_floor.h"
-#include "platform/com/bstr.h"
-#include "platform/com/dispatch.h"
-#include "platform/com/variant.h"
 #include "platform/gdi/bitmap.h"
-#include "server/U_Chart.h"
-#include "server/com/library_startup.h"
-#include "server/com/plotvane_com_object.h"
 #include "server/output/picture_output.h"
 #include "tests/platform/picture/libjpeg_files.h"
 #include "server/output/render_chart.h"
@@ -52,20 +48,16 @@
 namespace plotvane {
 namespace {
 
-namespace com = platform::com;
-using S = com::Variant;
-
-enum Format { kJpeg, kPng, kGif, kBmp };
-constexpr int kWarmUp = 20;
-
+using bench::BuildChart;
+using bench::Extension;
 using bench::kLineHeight;
-using bench::kLinePoints;
-using bench::kLineSeries;
 using bench::kLineWidth;
-using bench::LineValue;
-const char* const* const kColours = bench::kLineColours;
+using bench::SaveChart;
+using bench::TLateBound;
+using bench::TLibrary;
+enum Format { kJpeg = bench::kJpeg, kPng = bench::kPng, kGif = bench::kGif, kBmp = bench::kBmp };
 
-double BarValue(int s, int i) { return 10 + (i * 37 + s * 11) % 90; }
+constexpr int kWarmUp = 20;
 
 std::string Folder(int road) {
   static const std::string tmpfs = [] {
@@ -100,96 +92,6 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 
-// One object called by name, names looked up once each.
-class TLateBound {
- public:
-  TLateBound() { TPlotvaneComObject::Create(nullptr, IID_IPlotvaneObject, object_.PutVoid()); }
-  ~TLateBound() {
-    Call("Close", {});
-    object_.Reset();
-  }
-  TLateBound(const TLateBound&) = delete;
-  TLateBound& operator=(const TLateBound&) = delete;
-
-  bool Call(const char* name, std::vector<S> args, S* result = nullptr) {
-    return Invoke(name, com::DISPATCH_METHOD | com::DISPATCH_PROPERTYGET, std::move(args), false, result);
-  }
-  bool Put(const char* name, S value) {
-    std::vector<S> args;
-    args.push_back(std::move(value));
-    return Invoke(name, com::DISPATCH_PROPERTYPUT, std::move(args), true, nullptr);
-  }
-  TPlotvaneObject& Impl() { return static_cast<TPlotvaneComObject*>(object_.Get())->Object(); }
-
- private:
-  bool Invoke(const char* name, com::WORD flags, std::vector<S> args, bool put, S* result) {
-    com::DISPID& id = ids_[name];
-    if (id == 0) {
-      const com::BStr wide(name);
-      com::LPOLESTR names[] = {wide.Get()};
-      if (com::FAILED(object_->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id))) return false;
-    }
-    std::vector<com::VARIANT> rgvarg;  // last argument first
-    for (auto it = args.rbegin(); it != args.rend(); ++it) rgvarg.push_back(*it->Get());
-    com::DISPID named = com::DISPID_PROPERTYPUT;
-    com::DISPPARAMS params{rgvarg.data(), put ? &named : nullptr, static_cast<com::UINT>(rgvarg.size()),
-                           put ? 1u : 0u};
-    return com::SUCCEEDED(
-        object_->Invoke(id, com::IID_NULL, 0, flags, &params, result ? result->Get() : nullptr, nullptr, nullptr));
-  }
-
-  com::InterfacePtr<IPlotvaneObject> object_;
-  std::map<std::string, com::DISPID> ids_;
-};
-
-// The members of one chart; font, when given, is the name every text of
-// the chart takes.
-bool BuildChart(TLateBound& o, int chart, const std::string& font = {}) {
-  bool ok = o.Call("CreateObject", {});
-  if (chart == 1) {
-    ok &= o.Put("Width", S::I4(kLineWidth));
-    ok &= o.Put("Height", S::I4(kLineHeight));
-    ok &= o.Put("Title", S::String("Hourly readings"));
-    for (int s = 0; s < kLineSeries; ++s) {
-      ok &= o.Call("AddSeries", {S::I4(3), S::String("Sensor " + std::to_string(s + 1)), S::String(kColours[s])});
-      const S colour = S::String(kColours[s]);
-      for (int i = 0; i < kLinePoints; ++i) ok &= o.Call("AddValue", {S::R8(LineValue(s, i)), S::String(std::to_string(i)), colour});
-    }
-    return ok;
-  }
-  ok &= o.Put("Width", S::I4(320));
-  ok &= o.Put("Height", S::I4(240));
-  ok &= o.Put("Title", S::String("Quarterly output"));
-  if (!font.empty()) {
-    for (const char* member : {"SetTitleFont", "SetLegendFont", "SetHLabelFont", "SetVLabelFont"})
-      ok &= o.Call(member, {S::I4(9), S::String(font), S::I4(0), S::String("004080")});
-  }
-  for (int s = 0; s < 3; ++s) {
-    ok &= o.Call("AddSeries", {S::I4(1), S::String("Series " + std::to_string(s + 1)), S::String(kColours[s])});
-    for (int i = 0; i < 12; ++i)
-      ok &= o.Call("AddValue", {S::R8(BarValue(s, i)), S::String("Q" + std::to_string(i + 1)), S::String(kColours[s])});
-  }
-  return ok;
-}
-
-const char* Extension(int format) {
-  static const char* ext[] = {"jpg", "png", "gif", "bmp"};
-  return ext[format];
-}
-
-bool SaveChart(TLateBound& o, int format, const std::string& path) {
-  static const char* members[] = {"SaveJpgToFile", "SavePngToFile", "SaveGifToFile", "SaveBmpToFile"};
-  S saved;
-  const bool called = format == kJpeg ? o.Call(members[format], {S::String(path), S::I4(80)}, &saved)
-                                      : o.Call(members[format], {S::String(path)}, &saved);
-  return called && saved->vt == com::VT_BOOL && saved->boolVal != 0;
-}
-
-struct TLibrary {
-  TLibrary() { LibraryStartup(); }
-  ~TLibrary() { LibraryShutdown(); }
-};
-
 // Warm-up, then the timed charts; faults per chart as a counter.
 template <class Chart>
 void Measure(benchmark::State& state, Chart&& chart) {
@@ -209,6 +111,7 @@ void Measure(benchmark::State& state, Chart&& chart) {
       benchmark::Counter::kAvgThreads);
 }
 
+// With several threads, each has its own object and file.
 void BM_PictureFaults(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0)), chart = static_cast<int>(state.range(1));
   const int road = static_cast<int>(state.range(2));
@@ -216,8 +119,10 @@ void BM_PictureFaults(benchmark::State& state) {
   TLateBound o;
   const std::string path = NewPath(road, Extension(format));
   Measure(state, [&] { return BuildChart(o, chart) && SaveChart(o, format, path); });
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-  KeepPicture(path, "chart" + std::to_string(chart) + "." + Extension(format));
+  if (state.thread_index() == 0) {
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    if (state.threads() == 1) KeepPicture(path, "chart" + std::to_string(chart) + "." + Extension(format));
+  }
   std::filesystem::remove(path);
 }
 
@@ -248,6 +153,26 @@ BENCHMARK(BM_PictureFaults)
     ->Args({kPng, 0, 0})
     ->Args({kGif, 0, 0})
     ->Args({kBmp, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The same at one thread per processor: the large line chart in JPEG, PNG
+// and GIF and the small bar chart in every format; faults per chart of
+// each thread. The threads' first charts settle which buffers the pool
+// holds (a picture that finds none of its size takes a larger one or
+// makes one); two seconds of charts after the warm-up keep such a late
+// settling from standing for the steady state.
+BENCHMARK(BM_PictureFaults)
+    ->Name("BM_PictureFaultsEveryProcessor")
+    ->ArgNames({"format", "chart", "disk"})
+    ->Args({kJpeg, 1, 0})
+    ->Args({kPng, 1, 0})
+    ->Args({kGif, 1, 0})
+    ->Args({kJpeg, 0, 0})
+    ->Args({kPng, 0, 0})
+    ->Args({kGif, 0, 0})
+    ->Args({kBmp, 0, 0})
+    ->Threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->MinTime(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -84,59 +83,30 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 void TMemoryStream::SetSize(std::int64_t size) {
   if (size < 0) size = 0;
   if (size > MaxMemoryStreamSize) MemoryStreamFull();
+  const std::size_t before = data_.size();
   try {
     data_.resize(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
     MemoryStreamFull();
   }
+  // Pooled storage comes as it was left: what growing adds is set here.
+  if (data_.size() > before) std::memset(data_.data() + before, 0, data_.size() - before);
   if (position_ > size) position_ = size;
 }
 
-void TMemoryStream::Clear() {
-  data_.clear();
-  data_.shrink_to_fit();
-  position_ = 0;
-}
-
-void TMemoryStream::SwapStorage(std::vector<std::uint8_t>& storage) noexcept {
-  data_.swap(storage);
-  position_ = 0;
-}
-
-namespace {
-
-using KeptOutputBuffers = std::array<std::vector<std::uint8_t>, TThreadOutputStream::Slots>;
-
-KeptOutputBuffers& ThreadOutputBuffers() {
-  static thread_local KeptOutputBuffers kept;
-  return kept;
-}
-
-}  // namespace
-
-TThreadOutputStream::TThreadOutputStream(std::size_t slot) noexcept : slot_(slot < Slots ? slot : 0) {
-  std::vector<std::uint8_t>& kept = ThreadOutputBuffers()[slot_];
-  kept.clear();
-  SwapStorage(kept);  // the slot holds an empty buffer while this stream lives
-}
-
-void TThreadOutputStream::Clear() {
-  std::vector<std::uint8_t> storage;
-  SwapStorage(storage);
-  storage.clear();
-  SwapStorage(storage);
-}
-
-TThreadOutputStream::~TThreadOutputStream() {
-  std::vector<std::uint8_t> mine;
-  SwapStorage(mine);
-  // A nested stream of the same slot may have given one back meanwhile:
-  // the larger stays.
-  std::vector<std::uint8_t>& kept = ThreadOutputBuffers()[slot_];
-  if (mine.capacity() > kept.capacity() && mine.capacity() <= KeptOutputBytes) {
-    mine.clear();
-    kept.swap(mine);
+void TMemoryStream::SetCapacity(std::int64_t size) {
+  if (size > MaxMemoryStreamSize) MemoryStreamFull();
+  if (size <= 0 || static_cast<std::size_t>(size) <= data_.capacity()) return;
+  try {
+    data_.reserve(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    MemoryStreamFull();
   }
+}
+
+void TMemoryStream::Clear() {
+  TStreamBytes().swap(data_);
+  position_ = 0;
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {
@@ -149,7 +119,8 @@ void TMemoryStream::LoadFromStream(TStream& source) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
-  data_ = ReadWholeFile(path);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  data_.assign(bytes.begin(), bytes.end());
   position_ = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/buffer_pool.h"
 #include "platform/base/object.h"
 
 namespace plotvane {
@@ -42,21 +43,34 @@ class TStream : public TObject {
 // can exhaust memory.
 inline constexpr std::int64_t MaxMemoryStreamSize = std::int64_t{1} << 30;
 
+// The bytes of a memory stream. A large stream's storage comes from the
+// process's buffer pool and goes back to it with the stream: an encoder's
+// output of one picture grows in the memory the picture before gave back,
+// instead of in memory made anew (grown by doubling, copied at every step)
+// that the allocator gives back to the system and the next picture faults
+// in again page by page.
+using TStreamBytes = std::vector<std::uint8_t, TPooledAllocator<std::uint8_t>>;
+
 class TMemoryStream : public TStream {
  public:
   std::size_t Read(void* buffer, std::size_t count) override;
   std::size_t Write(const void* buffer, std::size_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
+  // Bytes added by growing are zero.
   void SetSize(std::int64_t size) override;
+  // Makes room for size bytes without changing the size, so that a writer
+  // that knows what it will write grows the storage once.
+  void SetCapacity(std::int64_t size);
 
   // The bytes; valid until the next change of size.
   const std::uint8_t* Memory() const { return data_.data(); }
   std::uint8_t* Memory() { return data_.data(); }
-  const std::vector<std::uint8_t>& Bytes() const { return data_; }
+  // A copy of the bytes.
+  std::vector<std::uint8_t> Bytes() const { return {data_.begin(), data_.end()}; }
 
   // Empties the stream and frees its memory.
-  virtual void Clear();
+  void Clear();
   // Replaces the contents with all of source (from its start); position 0.
   void LoadFromStream(TStream& source);
   void LoadFromFile(const std::string& path);
@@ -64,44 +78,10 @@ class TMemoryStream : public TStream {
   void SaveToStream(TStream& target) const;
   void SaveToFile(const std::string& path) const;
 
- protected:
-  // Swaps the storage (contents and capacity) with storage; position 0.
-  void SwapStorage(std::vector<std::uint8_t>& storage) noexcept;
-
  private:
-  std::vector<std::uint8_t> data_;
+  TStreamBytes data_;
   std::int64_t position_ = 0;
 };
-
-// A memory stream that starts empty over one of the calling thread's kept
-// buffers and gives the buffer back, with its capacity, when it goes. For
-// an encoder's output: the same picture needs the same bytes each time, and
-// a buffer made anew for each (grown by doubling, copied at every step) is
-// memory the allocator gives back to the system and the next picture
-// faults in again page by page. Each place that writes such output names
-// its own slot, so that it finds the buffer it grew the picture before; a
-// second stream of a slot alive at once starts with a buffer of its own.
-// A buffer above KeptOutputBytes is not kept.
-class TThreadOutputStream : public TMemoryStream {
- public:
-  static constexpr std::size_t Slots = 4;
-  static constexpr std::size_t KeptOutputBytes = std::size_t{64} << 20;
-  explicit TThreadOutputStream(std::size_t slot) noexcept;
-  ~TThreadOutputStream() override;
-  // Empties the stream; the buffer's memory stays for the thread.
-  void Clear() override;
-  TThreadOutputStream(const TThreadOutputStream&) = delete;
-  TThreadOutputStream& operator=(const TThreadOutputStream&) = delete;
-
- private:
-  std::size_t slot_;
-};
-
-// The slots of the picture encoders' outputs.
-inline constexpr std::size_t PictureBytesSlot = 0;      // a picture's whole file
-inline constexpr std::size_t GifFileSlot = 1;           // the GIF writer's own file bytes
-inline constexpr std::size_t GifFrameDataSlot = 2;      // a GIF frame's compressed data
-inline constexpr std::size_t ColourReductionSlot = 3;   // the 256-colour bitmap of a picture
 
 enum TFileMode : int {
   fmCreate,        // create or truncate, then read and write

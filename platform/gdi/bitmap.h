@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
-#include "platform/gdi/buffer_pool.h"
+#include "platform/base/buffer_pool.h"
 #include "platform/gdi/picture.h"
 
 namespace plotvane {
@@ -36,7 +36,7 @@ static_assert(sizeof(TBitmapPixel) == 4);
 static_assert(std::is_trivial_v<TBitmapPixel>);
 
 // The storage of a bitmap's pixels.
-using TBitmapPixels = std::vector<TBitmapPixel, platform::gdi::TPooledAllocator<TBitmapPixel>>;
+using TBitmapPixels = std::vector<TBitmapPixel, TPooledAllocator<TBitmapPixel>>;
 
 class TBitmap : public TGraphic {
  public:

@@ -268,26 +268,6 @@ void ForVisibleParts(const TRect& r, const Region* clip, FillPart&& fill) {
   }
 }
 
-// The coverage of thin lines, all zero between lines, and the columns each
-// row of the line being drawn touched: mixing and clearing cost what a line
-// covers, not its bounding box. Kept by the thread from one line and one
-// picture to the next, not by the rasteriser of one picture: a coverage
-// buffer as large as the picture, made and freed with every picture, is
-// memory the allocator gives back to the system and the next picture faults
-// in again page by page. It grows to the largest line box the thread has
-// drawn; one beyond kKeptThinCells cells is freed after its line.
-struct ThinLineScratch {
-  std::vector<std::uint16_t> mask;
-  std::vector<std::pair<int, int>> rows;
-};
-
-constexpr std::size_t kKeptThinCells = std::size_t{16} << 20;
-
-ThinLineScratch& ThreadThinLineScratch() {
-  static thread_local ThinLineScratch scratch;
-  return scratch;
-}
-
 }  // namespace
 
 // A smoothed line at most one pixel wide with flat ends, straight into the
@@ -317,35 +297,36 @@ bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor colo
   const int ey = std::min(target_->Height(), static_cast<int>(std::floor(maxY)) + 3);
   if (bx >= ex || by >= ey) return true;
   const int bw = ex - bx, bh = ey - by;
-  ThinLineScratch& scratch = ThreadThinLineScratch();
-  std::vector<std::uint16_t>& mask = scratch.mask;
+  // The mask spans the line's box, row by row; mixing and clearing cost
+  // what the line covers, not its box. It is made once per picture, as
+  // large as the picture (no line's box is larger), and set to zero only
+  // as far as lines reach: pooled memory comes as it was left.
   const std::size_t cells = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh);
-  if (mask.size() < cells) {
-    // Exactly what this line needs: a doubled buffer would be twice the
-    // picture for no line that fits in it.
-    std::vector<std::uint16_t>().swap(mask);
-    mask.resize(cells, 0);
+  if (thinMask_.size() < cells)
+    thinMask_.resize(static_cast<std::size_t>(target_->Width()) * static_cast<std::size_t>(target_->Height()));
+  if (thinClean_ < cells) {
+    std::fill(thinMask_.begin() + static_cast<std::ptrdiff_t>(thinClean_),
+              thinMask_.begin() + static_cast<std::ptrdiff_t>(cells), std::uint16_t{0});
+    thinClean_ = cells;
   }
-  std::vector<std::pair<int, int>>& touched = scratch.rows;
+  std::uint16_t* const mask = thinMask_.data();
+  std::vector<std::pair<int, int>>& touched = thinRows_;
   touched.assign(static_cast<std::size_t>(bh), {ex, bx});
-  // The mask is left all zero on every path, also when something below
-  // throws: the next line, of any picture of the thread, starts from it.
+  // The mask is left all zero where this line touched it on every path,
+  // also when something below throws: the next line starts from it.
   struct Clear {
-    ThinLineScratch& s;
+    std::uint16_t* mask;
+    const std::vector<std::pair<int, int>>& rows;
     int bx, by, ey, bw;
     ~Clear() {
       for (int y = by; y < ey; ++y) {
-        const std::pair<int, int>& t = s.rows[static_cast<std::size_t>(y - by)];
+        const std::pair<int, int>& t = rows[static_cast<std::size_t>(y - by)];
         if (t.first >= t.second) continue;
-        std::uint16_t* m = s.mask.data() + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
+        std::uint16_t* m = mask + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
         std::fill(m + (t.first - bx), m + (t.second - bx), std::uint16_t{0});
       }
-      if (s.mask.size() > kKeptThinCells) {
-        std::vector<std::uint16_t>().swap(s.mask);
-        std::vector<std::pair<int, int>>().swap(s.rows);
-      }
     }
-  } clear{scratch, bx, by, ey, bw};
+  } clear{mask, touched, bx, by, ey, bw};
   const auto add = [&](int col, int row, double share) {
     if (col < bx || col >= ex || row < by || row >= ey) return;
     std::pair<int, int>& t = touched[static_cast<std::size_t>(row - by)];
@@ -419,7 +400,7 @@ bool Rasterizer::StrokeThinLines(const PathData& path, double width, TColor colo
       const int from = std::max(part.Left, t.first), to = std::min(part.Right, t.second);
       if (from >= to) continue;
       TBitmapPixel* row = target_->ScanLine(y);
-      const std::uint16_t* m = mask.data() + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
+      const std::uint16_t* m = mask + static_cast<std::size_t>(y - by) * static_cast<std::size_t>(bw);
       for (int x = from; x < to; ++x) {
         const int a = m[x - bx];
         if (a == 0) continue;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/buffer_pool.h"
 #include "platform/base/types.h"
 #include "platform/gdi/device_types.h"
 #include "platform/gdi/path_data.h"
@@ -91,6 +92,12 @@ class Rasterizer {
   Region clip_;
   bool hasClip_ = false;
   bool thinLines_ = true;
+  // The coverage of thin lines, taken from the buffer pool with the first
+  // thin line and given back with the rasteriser, at the end of its
+  // picture; its first thinClean_ cells are all zero between lines.
+  std::vector<std::uint16_t, TPooledAllocator<std::uint16_t>> thinMask_;
+  std::size_t thinClean_ = 0;
+  std::vector<std::pair<int, int>> thinRows_;
 
   bool StrokeThinLines(const PathData& path, double width, TColor color);
 };

@@ -352,14 +352,12 @@ typedef struct pv_encoder {
   struct jpeg_compress_struct cinfo;
   pv_error_mgr err;
   pv_memory_dest dest;
-  pv_jpeg_work* work; /* the thread's work memory, null: libjpeg's own manager */
-  void* manager;      /* storage of the manager over it */
+  void* manager;      /* storage of the work memory's manager, null: libjpeg's own */
 } pv_encoder;
 
-/* Destroys the compressor; its work memory is then free for the next picture. */
+/* Destroys the compressor; its work memory goes back to the pool. */
 static void pv_encoder_free(pv_encoder* e) {
   jpeg_destroy_compress(&e->cinfo);
-  if (e->work) pv_jpeg_work_finish(e->work);
   free(e->manager);
   free(e->dest.buffer);
   free(e);
@@ -387,19 +385,9 @@ int pv_jpeg_encode(int width, int height, const pv_jpeg_encode_options* options,
     return 1;
   }
   jpeg_create_compress(&e->cinfo);
-  /* The picture's work memory comes from the thread's kept block (a
-   * compressor already using it on this thread keeps libjpeg's own). */
-  e->work = pv_jpeg_thread_work();
-  if (e->work && !pv_jpeg_work_busy(e->work)) {
-    e->manager = malloc(pv_jpeg_work_manager_size());
-    if (e->manager) {
-      pv_jpeg_work_install(e->work, e->manager, &e->cinfo);
-    } else {
-      e->work = NULL;
-    }
-  } else {
-    e->work = NULL;
-  }
+  /* The picture's work memory comes from the process's buffer pool. */
+  e->manager = malloc(pv_jpeg_work_manager_size());
+  if (e->manager) pv_jpeg_work_install(e->manager, &e->cinfo);
   e->dest.pub.init_destination = pv_dest_init;
   e->dest.pub.empty_output_buffer = pv_dest_empty;
   e->dest.pub.term_destination = pv_dest_term;

@@ -1,23 +1,27 @@
 /*
- * The encoder's memory manager over the thread's kept work memory. Every
- * request of one picture is carved from the thread's block in order (the
- * library frees nothing before the picture ends but its whole image pool);
- * what does not fit goes to extra chunks, and at the end of a picture that
- * needed them the block is made anew at the size the picture used, so the
- * next picture of that size fits in it.
+ * The encoder's memory manager over pooled work memory. Every request of
+ * one picture is carved from one block in order (the library frees nothing
+ * before the picture ends but its whole image pool); what does not fit goes
+ * to extra chunks, and a picture that needed them makes the thread's next
+ * pictures ask for a block of what it used, with some room.
  *
  * Virtual arrays (the coefficients of a progressive picture) are always
  * whole in memory: there is no backing store.
  */
 
+#ifndef _POSIX_C_SOURCE
+#define _POSIX_C_SOURCE 200112L
+#endif
+
 #include "platform/picture/jpeg_work_memory.h"
 
-#include <pthread.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <jerror.h>
+
+#include "platform/base/buffer_pool.h"
 
 /* Every piece starts on this boundary and is padded to it: libjpeg's SIMD
  * code wants 32-byte aligned rows and may read up to the next boundary. */
@@ -32,19 +36,8 @@ typedef struct pv_chunk {
   size_t size; /* usable bytes after the header */
 } pv_chunk;
 
-/* The header is padded so that the usable part starts aligned as malloc's. */
-enum { PV_CHUNK_HEADER = (sizeof(pv_chunk) + 15) / 16 * 16 };
-
-struct pv_jpeg_work {
-  void* allocation;     /* the kept block as malloc'd, null when none */
-  unsigned char* block; /* its first aligned byte */
-  size_t capacity;
-  size_t used;
-  pv_chunk* chunks;   /* extra chunks of this picture, latest first */
-  size_t chunk_used;  /* bytes used in the latest chunk */
-  size_t extra;       /* bytes the picture took beyond the block */
-  int busy;
-};
+/* The header is padded so that the usable part starts on PV_ALIGN. */
+enum { PV_CHUNK_HEADER = PV_ALIGN };
 
 struct jvirt_sarray_control {
   JSAMPARRAY rows; /* null until realized */
@@ -67,86 +60,51 @@ struct jvirt_barray_control {
 typedef struct pv_work_mgr {
   struct jpeg_memory_mgr pub;
   struct jpeg_memory_mgr* library; /* the manager jpeg_create_compress made */
-  pv_jpeg_work* work;
   jvirt_sarray_ptr sarrays;
   jvirt_barray_ptr barrays;
+  unsigned char* block; /* from the pool, null when none */
+  size_t capacity;
+  size_t used;
+  pv_chunk* chunks;  /* extra chunks of this picture, latest first */
+  size_t chunk_used; /* bytes used in the latest chunk */
+  size_t extra;      /* bytes the picture took beyond the block */
 } pv_work_mgr;
 
-/* ------------------------------------------------------------ per thread */
+/* The block the thread's next picture asks for: a number, not memory. */
+static _Thread_local size_t pv_block_hint = 0;
 
-static pthread_key_t pv_work_key;
-static pthread_once_t pv_work_once = PTHREAD_ONCE_INIT;
-static int pv_work_key_made = 0;
-
-static void pv_work_free_chunks(pv_jpeg_work* work) {
-  while (work->chunks) {
-    pv_chunk* next = work->chunks->next;
-    free(work->chunks);
-    work->chunks = next;
-  }
-  work->chunk_used = 0;
-  work->extra = 0;
-}
-
-static void pv_work_destroy(void* value) {
-  pv_jpeg_work* work = (pv_jpeg_work*)value;
-  if (!work) return;
-  pv_work_free_chunks(work);
-  free(work->allocation);
-  free(work);
-}
-
-static void pv_work_make_key(void) { pv_work_key_made = pthread_key_create(&pv_work_key, pv_work_destroy) == 0; }
-
-pv_jpeg_work* pv_jpeg_thread_work(void) {
-  pv_jpeg_work* work;
-  if (pthread_once(&pv_work_once, pv_work_make_key) != 0 || !pv_work_key_made) return NULL;
-  work = (pv_jpeg_work*)pthread_getspecific(pv_work_key);
-  if (work) return work;
-  work = (pv_jpeg_work*)calloc(1, sizeof(pv_jpeg_work));
-  if (!work) return NULL;
-  if (pthread_setspecific(pv_work_key, work) != 0) {
-    free(work);
-    return NULL;
-  }
-  return work;
-}
-
-size_t pv_jpeg_work_kept_bytes(void) {
-  pv_jpeg_work* work;
-  if (pthread_once(&pv_work_once, pv_work_make_key) != 0 || !pv_work_key_made) return 0;
-  work = (pv_jpeg_work*)pthread_getspecific(pv_work_key);
-  return work ? work->capacity : 0;
-}
+size_t pv_jpeg_work_block_bytes(void) { return PV_BUFFER_POOL_KEEPS ? pv_block_hint : 0; }
 
 /* ------------------------------------------------------------- carving */
 
 static size_t pv_round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 static void* pv_take(j_common_ptr cinfo, size_t bytes) {
-  pv_jpeg_work* work = ((pv_work_mgr*)cinfo->mem)->work;
+  pv_work_mgr* mgr = (pv_work_mgr*)cinfo->mem;
   unsigned char* at;
   if (bytes > PV_MAX_REQUEST) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 20);
   bytes = pv_round_up(bytes == 0 ? 1 : bytes, PV_ALIGN);
-  if (work->chunks == NULL && work->used + bytes <= work->capacity) {
-    at = work->block + work->used;
-    work->used += bytes;
+  if (mgr->chunks == NULL && mgr->used + bytes <= mgr->capacity) {
+    at = mgr->block + mgr->used;
+    mgr->used += bytes;
     return at;
   }
-  if (work->chunks == NULL || work->chunk_used + bytes > work->chunks->size) {
-    size_t size = bytes > PV_CHUNK_MINIMUM ? bytes : PV_CHUNK_MINIMUM;
-    pv_chunk* chunk = (pv_chunk*)malloc(PV_CHUNK_HEADER + size + PV_ALIGN);
-    if (!chunk) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 21);
-    chunk->next = work->chunks;
+  /* Under the address sanitizer each piece is a chunk of its own, so that
+   * an overflow past it is reported. */
+  if (!PV_BUFFER_POOL_KEEPS || mgr->chunks == NULL || mgr->chunk_used + bytes > mgr->chunks->size) {
+    size_t size = !PV_BUFFER_POOL_KEEPS || bytes > PV_CHUNK_MINIMUM ? bytes : PV_CHUNK_MINIMUM;
+    void* memory = NULL;
+    pv_chunk* chunk;
+    if (posix_memalign(&memory, PV_ALIGN, PV_CHUNK_HEADER + size) != 0) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 21);
+    chunk = (pv_chunk*)memory;
+    chunk->next = mgr->chunks;
     chunk->size = size;
-    work->chunks = chunk;
-    work->chunk_used = 0;
+    mgr->chunks = chunk;
+    mgr->chunk_used = 0;
   }
-  at = (unsigned char*)work->chunks + PV_CHUNK_HEADER;
-  at += (PV_ALIGN - (uintptr_t)at % PV_ALIGN) % PV_ALIGN;
-  at += work->chunk_used;
-  work->chunk_used += bytes;
-  work->extra += bytes;
+  at = (unsigned char*)mgr->chunks + PV_CHUNK_HEADER + mgr->chunk_used;
+  mgr->chunk_used += bytes;
+  mgr->extra += bytes;
   return at;
 }
 
@@ -266,7 +224,7 @@ static JBLOCKARRAY pv_access_virt_barray(j_common_ptr cinfo, jvirt_barray_ptr pt
   return ptr->rows + start_row;
 }
 
-/* The memory itself stays the picture's until pv_jpeg_work_finish; an
+/* The memory itself stays the picture's until the compressor goes; an
  * image pool freed only forgets its virtual arrays. */
 static void pv_free_pool(j_common_ptr cinfo, int pool_id) {
   pv_work_mgr* mgr = (pv_work_mgr*)cinfo->mem;
@@ -277,8 +235,26 @@ static void pv_free_pool(j_common_ptr cinfo, int pool_id) {
   }
 }
 
+/* The end of the picture: its memory goes back, and a picture that needed
+ * more than its block makes the thread's next ones ask for what it used. */
 static void pv_self_destruct(j_common_ptr cinfo) {
   pv_work_mgr* mgr = (pv_work_mgr*)cinfo->mem;
+  const size_t needed = mgr->used + mgr->extra;
+  while (mgr->chunks) {
+    pv_chunk* next = mgr->chunks->next;
+    free(mgr->chunks);
+    mgr->chunks = next;
+  }
+  pv_give_buffer(mgr->block);
+  mgr->block = NULL;
+  if (PV_BUFFER_POOL_KEEPS && needed > mgr->capacity) {
+    const size_t roomy = pv_round_up(needed + needed / 8, 64 * 1024);
+    if (roomy <= PV_BUFFER_POOL_LARGEST) {
+      pv_block_hint = roomy;
+    } else if (needed <= PV_BUFFER_POOL_LARGEST) {
+      pv_block_hint = PV_BUFFER_POOL_LARGEST;
+    }
+  }
   cinfo->mem = mgr->library;
   (*cinfo->mem->self_destruct)(cinfo);
 }
@@ -287,11 +263,14 @@ static void pv_self_destruct(j_common_ptr cinfo) {
 
 size_t pv_jpeg_work_manager_size(void) { return sizeof(pv_work_mgr); }
 
-void pv_jpeg_work_install(pv_jpeg_work* work, void* manager_storage, j_compress_ptr cinfo) {
+void pv_jpeg_work_install(void* manager_storage, j_compress_ptr cinfo) {
   pv_work_mgr* mgr = (pv_work_mgr*)manager_storage;
   memset(mgr, 0, sizeof(*mgr));
   mgr->library = cinfo->mem;
-  mgr->work = work;
+  if (PV_BUFFER_POOL_KEEPS && pv_block_hint > 0) {
+    mgr->block = (unsigned char*)pv_take_buffer(pv_block_hint);
+    if (mgr->block) mgr->capacity = pv_block_hint;
+  }
   mgr->pub.alloc_small = pv_alloc_small;
   mgr->pub.alloc_large = pv_alloc_large;
   mgr->pub.alloc_sarray = pv_alloc_sarray;
@@ -305,34 +284,5 @@ void pv_jpeg_work_install(pv_jpeg_work* work, void* manager_storage, j_compress_
   mgr->pub.self_destruct = pv_self_destruct;
   mgr->pub.max_memory_to_use = cinfo->mem->max_memory_to_use;
   mgr->pub.max_alloc_chunk = cinfo->mem->max_alloc_chunk;
-  work->busy = 1;
-  work->used = 0;
   cinfo->mem = &mgr->pub;
 }
-
-void pv_jpeg_work_finish(pv_jpeg_work* work) {
-  const size_t needed = work->used + work->extra;
-  const int grew = work->chunks != NULL;
-  pv_work_free_chunks(work);
-  if (grew) {
-    /* A larger picture than the block was made for: one block of what it
-     * used, with some room, for the pictures after it. */
-    size_t capacity = pv_round_up(needed + needed / 8, 64 * 1024);
-    free(work->allocation);
-    work->allocation = NULL;
-    work->block = NULL;
-    work->capacity = 0;
-    if (capacity <= PV_JPEG_WORK_KEEP_LIMIT) {
-      work->allocation = malloc(capacity + PV_ALIGN);
-      if (work->allocation) {
-        work->block = (unsigned char*)work->allocation;
-        work->block += (PV_ALIGN - (uintptr_t)work->block % PV_ALIGN) % PV_ALIGN;
-        work->capacity = capacity;
-      }
-    }
-  }
-  work->used = 0;
-  work->busy = 0;
-}
-
-int pv_jpeg_work_busy(const pv_jpeg_work* work) { return work->busy; }

@@ -337,7 +337,7 @@ void TDibGraphic::LoadFromFileReader(TGraphicFileReader& file, std::uint64_t) {
 }
 
 std::vector<std::uint8_t> TDibGraphic::SaveToBytes() const {
-  TThreadOutputStream stream(PictureBytesSlot);
+  TMemoryStream stream;
   SaveToStream(stream);
   return stream.Bytes();
 }

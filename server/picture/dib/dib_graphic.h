@@ -15,7 +15,7 @@
 
 #include "platform/base/streams.h"
 #include "platform/base/types.h"
-#include "platform/gdi/buffer_pool.h"
+#include "platform/base/buffer_pool.h"
 #include "platform/gdi/picture.h"
 #include "server/picture/dib/dib_types.h"
 #include "server/picture/palette/rgb_to_palette.h"
@@ -157,7 +157,7 @@ class TDibGraphic : public TGraphic {
     std::size_t RowBytes = 0;
     // Bottom-up; pooled storage, so that a picture's rows are reused by the
     // next picture of the process.
-    std::vector<std::uint8_t, platform::gdi::TPooledAllocator<std::uint8_t>> Pixels;
+    std::vector<std::uint8_t, TPooledAllocator<std::uint8_t>> Pixels;
     TDibPalette Palette;
     std::unique_ptr<TRgbToPaletteConverter> Converter;
   };

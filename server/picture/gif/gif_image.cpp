@@ -214,7 +214,7 @@ void TGIFImage::SaveToStream(TStream& stream) { WriteGifStream(stream, false); }
 void TGIFImage::WriteData(TStream& stream) { WriteGifStream(stream, true); }
 
 std::vector<std::uint8_t> TGIFImage::SaveToBytes() const {
-  TThreadOutputStream stream(PictureBytesSlot);
+  TMemoryStream stream;
   // Saving encodes the frames once and keeps their data for later saves.
   const_cast<TGIFImage*>(this)->SaveToStream(stream);
   return stream.Bytes();

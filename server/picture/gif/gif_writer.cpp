@@ -94,8 +94,8 @@ void EncodeFrameDib(TGIFFrame& frame, const TMemoryStream& bmpImage) {
   frame.Interlaced = false;
   TGIFItem& item = frame.Item();
   FillGifColorTable(item.ColorTable, palette, tableSize);
-  // The compressed data grows in a buffer the thread keeps between pictures.
-  item.ImageData = std::make_unique<TThreadOutputStream>(GifFrameDataSlot);
+  // The compressed data grows in memory from the process's buffer pool.
+  item.ImageData = std::make_unique<TMemoryStream>();
   CompressLzw(*item.ImageData, header.biWidth, header.biHeight, header.biBitCount, frame.Interlaced,
               bytes + pixelOffset, rowBytes);
   item.BitsPerPixel = static_cast<std::uint8_t>(BitsForTableSize(item.ColorTable.Count));
@@ -186,7 +186,7 @@ void TGIFImage::WriteGifStream(TStream& target, bool withSize) {
   EncodeFrames(false);
   for (const auto& frame : frames_) CheckWritableSize(*frame);
 
-  TThreadOutputStream out(GifFileSlot);
+  TMemoryStream out;
   TGIFData& data = *data_;
   if (!data.Comment.Empty()) Version = 2;
   const char* version = kGifVersionText[Version == 2 ? 2 : 1];

@@ -201,7 +201,7 @@ void ReduceByHistogram(const TBitmapInfoHeader& header, TRGBQuad* palette, const
 std::unique_ptr<TMemoryStream> ReduceBitmapColors(const TBitmap& bitmap, TPixelFormat format,
                                                   TColorReduction method) {
   if (bitmap.Empty()) RaiseInvalidBitmap();
-  std::unique_ptr<TMemoryStream> stream = std::make_unique<TThreadOutputStream>(ColourReductionSlot);
+  std::unique_ptr<TMemoryStream> stream = std::make_unique<TMemoryStream>();
   if (BitmapPixelFormat(bitmap) == format) {
     const std::vector<std::uint8_t> own = bitmap.SaveToBytes();
     stream->WriteBuffer(own.data(), own.size());

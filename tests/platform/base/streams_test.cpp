@@ -14,45 +14,55 @@
 namespace plotvane {
 namespace {
 
-// Output streams over the thread's kept buffers: each starts empty whatever
-// the stream of its slot wrote before, two alive at once on one slot keep
-// their own bytes, and emptying one leaves it usable.
-TEST(ThreadOutputStream, StartsEmptyAndKeepsItsOwnBytes) {
+// Large memory streams live in memory of the process's buffer pool, which
+// comes as the stream before left it: each starts empty, what growing adds
+// is zero, two alive at once keep their own bytes, and emptying one leaves
+// it usable.
+TEST(MemoryStream, PooledStorageStartsEmptyAndKeepsItsOwnBytes) {
   const std::string big(300000, 'x');
   {
-    TThreadOutputStream first(PictureBytesSlot);
+    TMemoryStream first;
     first.WriteBuffer(big.data(), big.size());
     EXPECT_EQ(first.Size(), static_cast<std::int64_t>(big.size()));
   }
-  TThreadOutputStream again(PictureBytesSlot);
+  TMemoryStream again;
   EXPECT_EQ(again.Size(), 0);
   EXPECT_EQ(again.Position(), 0);
+  again.SetSize(static_cast<std::int64_t>(big.size()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.Memory()), big.size()), std::string(big.size(), '\0'));
+  again.SetSize(0);
   again.WriteBuffer("abc", 3);
   {
-    TThreadOutputStream nested(PictureBytesSlot), other(GifFileSlot);
+    TMemoryStream nested, other;
+    nested.SetCapacity(static_cast<std::int64_t>(big.size()));
     EXPECT_EQ(nested.Size(), 0);
+    nested.WriteBuffer(big.data(), big.size());
+    other.WriteBuffer(big.data(), big.size());
+    nested.SetPosition(0);
     nested.WriteBuffer("zz", 2);
-    other.WriteBuffer("q", 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(nested.Memory()), 2), "zz");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(nested.Memory()), 3), "zzx");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(other.Memory()), 3), "xxx");
   }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.Memory()), 3), "abc");
-  // Grown past what the thread kept, sought back and patched, as writers do.
+  // Grown, sought back and patched, as writers do; a write past the end
+  // leaves zeros in the gap.
   again.WriteBuffer(big.data(), big.size());
   again.SetPosition(1);
   again.WriteBuffer("B", 1);
   ASSERT_EQ(again.Size(), static_cast<std::int64_t>(big.size() + 3));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.Memory()), 4), "aBcx");
+  again.SetPosition(again.Size() + 100000);
+  again.WriteBuffer("e", 1);
+  ASSERT_EQ(again.Size(), static_cast<std::int64_t>(big.size() + 3 + 100001));
+  EXPECT_EQ(again.Memory()[big.size() + 3], 0);
+  EXPECT_EQ(again.Memory()[big.size() + 3 + 99999], 0);
+  EXPECT_EQ(again.Bytes().back(), 'e');
   again.Clear();
   EXPECT_EQ(again.Size(), 0);
   again.WriteBuffer("d", 1);
   EXPECT_EQ(again.Size(), 1);
   EXPECT_EQ(again.Memory()[0], 'd');
-  // A slot beyond the few kept is the first one's.
-  TThreadOutputStream stray(99);
-  stray.WriteBuffer("s", 1);
-  EXPECT_EQ(stray.Size(), 1);
 }
-
 
 class FileStreams : public ::testing::Test {
  protected:

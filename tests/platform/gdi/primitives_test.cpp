@@ -570,10 +570,10 @@ TEST(ThinLines, EachLineAsOnAFreshRasterizer) {
   }
 }
 
-// The thin-line coverage is kept by the thread from one picture to the
-// next: lines on a small picture after lines on a much larger one (and
-// after one reaching past its surface) come out as a thread that never drew
-// before draws them.
+// The thin-line coverage comes from memory that an earlier picture left
+// (the process's buffer pool, or the allocator's for a small one): lines on
+// a small picture after lines on a much larger one (and after one reaching
+// past its surface) come out as a thread that never drew before draws them.
 TEST(ThinLines, EachPictureAsOnAFreshThread) {
   StrokeStyle style;
   style.Width = 1;

@@ -1,8 +1,11 @@
-// The JPEG encoder's work memory is kept by the thread from one picture to
-// the next: pictures encoded after larger and smaller ones, and after a
-// failed encode, are byte for byte what a thread that never encoded before
-// makes, read back in an independent decoder, and the thread keeps one
-// block of about what its largest picture needed.
+// The JPEG encoder's work memory comes from the process's buffer pool:
+// pictures encoded after larger and smaller ones, after a huge one and
+// after a failed encode, and on many threads at once, are byte for byte
+// what a thread that never encoded before makes, read back in an
+// independent decoder; a thread's next picture asks the pool for one block
+// of about what its largest picture needed, a huge picture's memory is not
+// kept, and under the address sanitizer an overflow past a piece of the
+// work memory is reported.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "platform/base/buffer_pool.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/picture/jpeg_codec.h"
 #include "platform/picture/jpeg_image.h"
@@ -60,7 +64,8 @@ TEST(JpegWorkMemory, PicturesAreThoseOfAFreshThreadWhateverCameBefore) {
   for (std::size_t i = 0; i < std::size(kCases); ++i)
     std::thread([&, i] { fresh[i] = Encode(kCases[i], static_cast<int>(i)); }).join();
 
-  // One thread, all of them in turn, a failed encode in the middle.
+  // One thread, all of them in turn, a failed encode and a huge picture
+  // in the middle.
   std::vector<std::vector<std::uint8_t>> kept(std::size(kCases));
   std::thread([&] {
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
@@ -76,8 +81,26 @@ TEST(JpegWorkMemory, PicturesAreThoseOfAFreshThreadWhateverCameBefore) {
         EXPECT_NE(pv_jpeg_encode(800, 600, &options, &missingRows, &out, &size, message), 0);
         EXPECT_EQ(out, nullptr);
       }
+      if (i == 4) {
+        EXPECT_FALSE(EncodeJpeg(TBitmap(3000, 3000), 50, true, false).empty());
+      }
     }
   }).join();
+  for (std::size_t i = 0; i < std::size(kCases); ++i) EXPECT_EQ(kept[i], fresh[i]) << "case " << i;
+
+  // Eight threads at once, each all of them in its own order.
+  std::vector<std::vector<std::vector<std::uint8_t>>> shared(8, std::vector<std::vector<std::uint8_t>>(std::size(kCases)));
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < shared.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t k = 0; k < std::size(kCases); ++k) {
+        const std::size_t i = (k + t) % std::size(kCases);
+        shared[t][i] = Encode(kCases[i], static_cast<int>(i));
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (std::size_t t = 0; t < shared.size(); ++t)
+    for (std::size_t i = 0; i < std::size(kCases); ++i) EXPECT_EQ(shared[t][i], fresh[i]) << "thread " << t << " case " << i;
 
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     EXPECT_EQ(kept[i], fresh[i]) << "case " << i;
@@ -92,32 +115,66 @@ TEST(JpegWorkMemory, PicturesAreThoseOfAFreshThreadWhateverCameBefore) {
   }
 }
 
-TEST(JpegWorkMemory, TheThreadKeepsOneBlockForItsLargestPicture) {
+TEST(JpegWorkMemory, TheThreadsNextPictureAsksForOneBlockOfItsLargest) {
+  if (!PV_BUFFER_POOL_KEEPS) GTEST_SKIP() << "the address sanitizer build keeps nothing";
   std::size_t afterSmall = 0, afterLarge = 0, afterSmallAgain = 0;
+  ReleasePooledBuffers();
   std::thread([&] {
     Encode({320, 240, true, false}, 1);
-    afterSmall = pv_jpeg_work_kept_bytes();
+    afterSmall = pv_jpeg_work_block_bytes();
     Encode({1600, 1200, true, false}, 2);
-    afterLarge = pv_jpeg_work_kept_bytes();
+    afterLarge = pv_jpeg_work_block_bytes();
     Encode({320, 240, true, false}, 3);
-    afterSmallAgain = pv_jpeg_work_kept_bytes();
+    afterSmallAgain = pv_jpeg_work_block_bytes();
   }).join();
   EXPECT_GT(afterSmall, 0u);
   // 1600 x 1200 progressive: the coefficients alone are about 5.8 MB.
   EXPECT_GT(afterLarge, std::size_t{5} << 20);
   EXPECT_LT(afterLarge, std::size_t{16} << 20);
   EXPECT_EQ(afterSmallAgain, afterLarge);
+  // The block went back to the pool with the picture: the thread held none.
+  EXPECT_GE(PooledBuffers().Bytes, afterLarge);
+  EXPECT_LE(PooledBuffers().Bytes, PooledBufferLimit);
+  ReleasePooledBuffers();
 }
 
-TEST(JpegWorkMemory, PicturesLargerThanTheKeptLimitAreNotKept) {
-  std::size_t kept = 1;
+TEST(JpegWorkMemory, AHugePicturesMemoryIsNotKept) {
+  ReleasePooledBuffers();
+  std::size_t block = 1;
   std::thread([&] {
     // 4800 x 4800 progressive needs about 69 MB for its coefficients alone.
     const TBitmap flat(4800, 4800);
     EXPECT_FALSE(EncodeJpeg(flat, 50, true, false).empty());
-    kept = pv_jpeg_work_kept_bytes();
+    block = pv_jpeg_work_block_bytes();
   }).join();
-  EXPECT_EQ(kept, 0u);
+  EXPECT_EQ(block, 0u);
+  EXPECT_EQ(PooledBuffers().Bytes, 0u);
+}
+
+// A write just past a piece the encoder's manager handed out (past its
+// padding too): in the carved block it would land in the next piece
+// unseen; the sanitizer build gives every piece its own allocation.
+TEST(JpegWorkMemory, AnOverflowPastAPieceIsReportedUnderTheAddressSanitizer) {
+  if (PV_BUFFER_POOL_KEEPS) GTEST_SKIP() << "only the address sanitizer build sees the pieces' bounds";
+  for (const bool large : {false, true}) {
+    EXPECT_DEATH(
+        {
+          jpeg_compress_struct cinfo{};
+          jpeg_error_mgr err{};
+          cinfo.err = jpeg_std_error(&err);
+          jpeg_create_compress(&cinfo);
+          std::vector<void*> storage(pv_jpeg_work_manager_size() / sizeof(void*) + 1);
+          pv_jpeg_work_install(storage.data(), &cinfo);
+          auto* const piece = static_cast<volatile unsigned char*>(
+              large ? cinfo.mem->alloc_large(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, 300000)
+                    : cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, 100));
+          (void)cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, 100);
+          piece[large ? 300032 : 128] = 1;
+          jpeg_destroy_compress(&cinfo);
+        },
+        "heap-buffer-overflow")
+        << (large ? "large piece" : "small piece");
+  }
 }
 
 }  // namespace

@@ -1,30 +1,18 @@
-#include "platform/gdi/buffer_pool.h"
+#include "platform/base/buffer_pool.h"
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
 
-namespace plotvane::platform::gdi {
+namespace plotvane {
 
 namespace {
 
-// Under the address sanitizer nothing is kept: a buffer used after it was
-// given back must be found, not served to the next picture.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeep = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeep = false;
-#else
-constexpr bool kKeep = true;
-#endif
-#else
-constexpr bool kKeep = true;
-#endif
+constexpr bool kKeep = PV_BUFFER_POOL_KEEPS != 0;
 
 // Each buffer starts with a header holding its capacity, so that a buffer
-// larger than asked is given back with its true size. 64 bytes keep the
-// storage behind it aligned as malloc's own.
+// larger than asked is given back with its true size; 64 bytes keep the
+// storage behind it on a 64-byte boundary, as the JPEG encoder's rows want.
 constexpr std::size_t kHeader = 64;
 
 struct Kept {
@@ -53,38 +41,44 @@ Pool& ThePool() {
 
 std::size_t CapacityOf(const unsigned char* block) { return *reinterpret_cast<const std::size_t*>(block); }
 
-}  // namespace
-
-void* TakeBuffer(std::size_t bytes) {
-  if (bytes == 0) bytes = 1;
-  if (kKeep && bytes <= PooledBufferLimit) {
-    Pool& pool = ThePool();
-    const std::lock_guard<std::mutex> hold(pool.Lock);
-    // The smallest kept buffer that fits without wasting more than half;
-    // among equals the latest given back, whose pages are warmest.
-    std::size_t best = pool.Count;
-    for (std::size_t i = pool.Count; i-- > 0;) {
-      const std::size_t c = pool.Buffers[i].Capacity;
-      if (c >= bytes && c / 2 <= bytes && (best == pool.Count || c < pool.Buffers[best].Capacity)) best = i;
-    }
-    if (best != pool.Count) {
-      unsigned char* block = pool.Buffers[best].Block;
-      pool.RemoveAt(best);
-      return block + kHeader;
-    }
-  }
-  if (bytes > static_cast<std::size_t>(-1) - kHeader) throw std::bad_alloc();
-  auto* block = static_cast<unsigned char*>(std::malloc(bytes + kHeader));
-  if (!block) throw std::bad_alloc();
-  *reinterpret_cast<std::size_t*>(block) = bytes;
-  return block + kHeader;
+unsigned char* NewBlock(std::size_t bytes) noexcept {
+  if (bytes > static_cast<std::size_t>(-1) - kHeader) return nullptr;
+  void* block = nullptr;
+  if (posix_memalign(&block, kHeader, bytes + kHeader) != 0) return nullptr;
+  *static_cast<std::size_t*>(block) = bytes;
+  return static_cast<unsigned char*>(block);
 }
 
-void GiveBuffer(void* buffer, std::size_t) noexcept {
+// A kept buffer that fits, taken out of the pool; null when none does.
+unsigned char* KeptBlock(std::size_t bytes) noexcept {
+  if (!kKeep || bytes > PooledBufferLargest) return nullptr;
+  Pool& pool = ThePool();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  // The smallest kept buffer that fits without wasting more than half;
+  // among equals the latest given back, whose pages are warmest.
+  std::size_t best = pool.Count;
+  for (std::size_t i = pool.Count; i-- > 0;) {
+    const std::size_t c = pool.Buffers[i].Capacity;
+    if (c >= bytes && c / 2 <= bytes && (best == pool.Count || c < pool.Buffers[best].Capacity)) best = i;
+  }
+  if (best == pool.Count) return nullptr;
+  unsigned char* block = pool.Buffers[best].Block;
+  pool.RemoveAt(best);
+  return block;
+}
+
+unsigned char* Take(std::size_t bytes) noexcept {
+  if (bytes == 0) bytes = 1;
+  unsigned char* block = KeptBlock(bytes);
+  if (!block) block = NewBlock(bytes);
+  return block ? block + kHeader : nullptr;
+}
+
+void Give(void* buffer) noexcept {
   if (!buffer) return;
   unsigned char* block = static_cast<unsigned char*>(buffer) - kHeader;
   const std::size_t capacity = CapacityOf(block);
-  if (!kKeep || capacity > PooledBufferLimit) {
+  if (!kKeep || capacity > PooledBufferLargest) {
     std::free(block);
     return;
   }
@@ -103,6 +97,16 @@ void GiveBuffer(void* buffer, std::size_t) noexcept {
   }
   for (std::size_t i = 0; i < nFreed; ++i) std::free(freed[i]);
 }
+
+}  // namespace
+
+void* TakeBuffer(std::size_t bytes) {
+  void* buffer = Take(bytes);
+  if (!buffer) throw std::bad_alloc();
+  return buffer;
+}
+
+void GiveBuffer(void* buffer) noexcept { Give(buffer); }
 
 BufferPoolState PooledBuffers() {
   Pool& pool = ThePool();
@@ -124,4 +128,8 @@ void ReleasePooledBuffers() noexcept {
   for (std::size_t i = 0; i < nFreed; ++i) std::free(freed[i]);
 }
 
-}  // namespace plotvane::platform::gdi
+}  // namespace plotvane
+
+extern "C" void* pv_take_buffer(size_t bytes) { return plotvane::Take(bytes); }
+
+extern "C" void pv_give_buffer(void* buffer) { plotvane::Give(buffer); }
