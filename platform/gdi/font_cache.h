@@ -1,7 +1,8 @@
 #pragma once
 // The font caches behind text layout and drawing (fonts.cpp): shared,
-// read-only font instances, and per thread the FreeType faces, advances and
-// coverage masks. Internal to the device layer.
+// read-only font instances, and in a workspace held by one thread at a time
+// the FreeType faces, advances and coverage masks. Internal to the device
+// layer.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -74,7 +75,7 @@ struct GlyphOutline {
 // The advance of a glyph in whole pixels, as layout uses it.
 double LoadAdvance(FT_Face face, const FaceSource& source, int em, std::uint32_t glyph);
 
-// One font instance on one thread: its FreeType face, advances and masks.
+// One font instance in a workspace: its FreeType face, advances and masks.
 class SizedFace {
  public:
   SizedFace(ThreadFonts& owner, std::shared_ptr<const FontInstance> instance, FT_Face face);
@@ -84,13 +85,15 @@ class SizedFace {
   FT_Face Face() const { return face_; }
   double Advance(std::uint32_t glyph);
   // The mask of a glyph turned by angle (radians, counter-clockwise),
-  // rendered on first use. Stays valid until the thread's caches are
-  // trimmed (at the start of a layout).
+  // rendered on first use. Stays valid until the workspace's caches are
+  // trimmed (at the start of a layout) or the workspace is given back.
   const GlyphMask* Mask(std::uint32_t glyph, double angle);
   const std::uint8_t* MaskBits(const GlyphMask& m) const { return pool_.data() + m.Offset; }
   // The glyph's outline, loaded on first use (empty when it has none).
   const GlyphOutline& Outline(std::uint32_t glyph);
   void ClearMasks();
+  // Bytes of the masks and glyph tables held (not FreeType's own memory).
+  std::size_t CacheBytes() const;
 
  private:
   bool Prepare(double angle) const;
@@ -98,7 +101,7 @@ class SizedFace {
 
   ThreadFonts* owner_;
   std::shared_ptr<const FontInstance> instance_;
-  FT_Face face_;  // owned by the thread's cache; null when the file did not open
+  FT_Face face_;  // owned by the workspace; null when the file did not open
   std::vector<double> advances_;  // by glyph index; -1 unknown
   std::vector<double> angles_;    // the turns masks were rendered at
   std::vector<GlyphMask> upright_;  // unturned masks by glyph index
@@ -113,7 +116,7 @@ struct CharGlyph {
   double advance = 0;
 };
 
-// One font description on one thread: the faces by fallback order and a
+// One font description in a workspace: the faces by fallback order and a
 // table from characters to glyphs.
 struct ThreadFont {
   std::string name;
@@ -123,12 +126,15 @@ struct ThreadFont {
   std::shared_ptr<const FamilyEntry> family;
   int em = 12;
   FontMetrics metrics;
-  std::uint64_t lastUse = 0;       // the thread's use count when last met
+  std::uint64_t lastUse = 0;       // the workspace's use count when last met
   std::vector<SizedFace*> faces;  // by the family's face index, made on use
   std::array<CharGlyph, 256> ascii{};
   std::unordered_map<char32_t, CharGlyph> others;
 };
 
+// A font workspace: what one thread at a time uses to lay out and draw
+// text. Get answers the calling thread's, taken from the process's pool
+// when it holds none (FontWorkspaceScope in fonts.h says when it goes back).
 class ThreadFonts {
  public:
   static ThreadFonts& Get();
@@ -142,7 +148,9 @@ class ThreadFonts {
 
   // Drops every sized face's masks (none may be in use).
   void ClearAllMasks();
-  // The thread's FreeType library (null when it could not start), also for
+  // Bytes of the masks and glyph tables of every face and description.
+  std::size_t CacheBytes() const;
+  // The workspace's FreeType library (null when it could not start), also for
   // reading a face's design outside the font lock.
   FT_Library Library() const { return library; }
   std::size_t maskBytes = 0;

@@ -9,11 +9,14 @@
 // up the others. Entries never change once made and are shared read-only;
 // a full cache drops its least recently used entry (holders keep theirs).
 //
-// Per thread, without locks: FreeType faces (FreeType objects are not
-// thread-safe, so every thread opens its own), and for every sized face the
-// glyph advances and coverage masks drawn so far, and for every font
-// description a table from characters to (face, glyph, advance). A thread
-// reaches the shared part only the first time it meets a font.
+// In a workspace, used by one thread at a time without locks: FreeType
+// faces (FreeType objects are not thread-safe, so every workspace opens its
+// own), and for every sized face the glyph advances and coverage masks
+// drawn so far, and for every font description a table from characters to
+// (face, glyph, advance). A thread reaches the shared part only the first
+// time its workspace meets a font. Workspaces come from a bounded pool of
+// the process and go back to it when the thread's component call ends, so
+// what is kept follows the pictures being drawn, not the threads.
 
 #include "platform/gdi/fonts.h"
 
@@ -43,9 +46,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/base/buffer_pool.h"
 #include "platform/base/utf8.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/font_cache.h"
@@ -518,6 +523,11 @@ GlyphMask SizedFace::Render(std::uint32_t glyph, double angle) {
   return mask;
 }
 
+std::size_t SizedFace::CacheBytes() const {
+  return pool_.capacity() + upright_.capacity() * sizeof(GlyphMask) + advances_.capacity() * sizeof(double) +
+         masks_.size() * (sizeof(GlyphMask) + sizeof(std::uint64_t));
+}
+
 void SizedFace::ClearMasks() {
   owner_->maskBytes -= std::min(owner_->maskBytes, pool_.size());
   masks_.clear();
@@ -618,15 +628,150 @@ void ThreadFonts::Reset() {
   maskBytes = 0;
 }
 
+std::size_t ThreadFonts::CacheBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, s] : sized) bytes += s->CacheBytes();
+  for (const auto& [key, f] : fonts) bytes += sizeof(ThreadFont) + f->others.size() * sizeof(CharGlyph);
+  return bytes;
+}
+
 void ThreadFonts::ClearAllMasks() {
   for (auto& [id, s] : sized) s->ClearMasks();
   maskBytes = 0;
 }
 
-ThreadFonts& ThreadFonts::Get() {
-  static thread_local ThreadFonts fonts;
-  return fonts;
+// ---------------------------------------------------------------- workspaces
+
+namespace {
+
+// Under the address sanitizer nothing is kept, as in the buffer pool, so
+// that a workspace used after it was given back is found.
+constexpr bool kKeepWorkspaces = PV_BUFFER_POOL_KEEPS != 0;
+constexpr std::size_t kMostIdleWorkspaces = 64;
+
+struct IdleWorkspace {
+  std::unique_ptr<ThreadFonts> Fonts;
+  std::thread::id LastHolder;
+  std::size_t CacheBytes = 0;
+};
+
+struct WorkspacePool {
+  std::mutex Lock;
+  std::array<IdleWorkspace, kMostIdleWorkspaces + 1> Idle{};  // oldest first
+  std::size_t Count = 0;
+  std::size_t CacheBytes = 0;
+  std::size_t InUse = 0;
+
+  std::unique_ptr<ThreadFonts> RemoveAt(std::size_t i) noexcept {
+    std::unique_ptr<ThreadFonts> fonts = std::move(Idle[i].Fonts);
+    CacheBytes -= Idle[i].CacheBytes;
+    for (std::size_t j = i + 1; j < Count; ++j) Idle[j - 1] = std::move(Idle[j]);
+    --Count;
+    return fonts;
+  }
+};
+
+// Never destroyed: threads may give their workspaces back while the
+// process ends.
+WorkspacePool& ThePool() {
+  static WorkspacePool* pool = new WorkspacePool;
+  return *pool;
 }
+
+std::unique_ptr<ThreadFonts> TakeWorkspace() {
+  WorkspacePool& pool = ThePool();
+  {
+    const std::lock_guard<std::mutex> hold(pool.Lock);
+    if (pool.Count > 0) {
+      // The one this thread gave back last, whose memory is likeliest in
+      // this processor's cache; else the latest given back.
+      std::size_t pick = pool.Count - 1;
+      const std::thread::id self = std::this_thread::get_id();
+      for (std::size_t i = pool.Count; i-- > 0;) {
+        if (pool.Idle[i].LastHolder == self) {
+          pick = i;
+          break;
+        }
+      }
+      ++pool.InUse;
+      return pool.RemoveAt(pick);
+    }
+  }
+  auto made = std::make_unique<ThreadFonts>();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  ++pool.InUse;
+  return made;
+}
+
+void GiveWorkspace(std::unique_ptr<ThreadFonts> fonts) noexcept {
+  // The oldest idle ones make room; they are freed after the lock is let go.
+  std::array<std::unique_ptr<ThreadFonts>, kMostIdleWorkspaces + 1> freed;
+  std::size_t nFreed = 0;
+  const std::size_t bytes = kKeepWorkspaces ? fonts->CacheBytes() : 0;
+  WorkspacePool& pool = ThePool();
+  {
+    const std::lock_guard<std::mutex> hold(pool.Lock);
+    --pool.InUse;
+    if (kKeepWorkspaces) {
+      pool.Idle[pool.Count++] = IdleWorkspace{std::move(fonts), std::this_thread::get_id(), bytes};
+      pool.CacheBytes += bytes;
+      while (pool.Count > 0 && (pool.Count > MaxIdleFontWorkspaces() || pool.CacheBytes > MaxIdleFontCacheBytes)) {
+        freed[nFreed++] = pool.RemoveAt(0);
+      }
+    }
+  }
+  fonts.reset();
+}
+
+// The calling thread's workspace and how deep it is in scopes; the
+// workspace goes back to the pool when the thread ends.
+struct HeldWorkspace {
+  std::unique_ptr<ThreadFonts> Fonts;
+  int Depth = 0;
+  ~HeldWorkspace() {
+    if (Fonts) GiveWorkspace(std::move(Fonts));
+  }
+};
+
+thread_local HeldWorkspace held;
+
+}  // namespace
+
+ThreadFonts& ThreadFonts::Get() {
+  HeldWorkspace& h = held;
+  if (!h.Fonts) h.Fonts = TakeWorkspace();
+  return *h.Fonts;
+}
+
+FontWorkspaceScope::FontWorkspaceScope() noexcept { ++held.Depth; }
+
+FontWorkspaceScope::~FontWorkspaceScope() {
+  HeldWorkspace& h = held;
+  if (--h.Depth == 0 && h.Fonts) GiveWorkspace(std::move(h.Fonts));
+}
+
+std::size_t MaxIdleFontWorkspaces() {
+  static const std::size_t most = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, kMostIdleWorkspaces);
+  return most;
+}
+
+FontWorkspaceState FontWorkspaces() {
+  WorkspacePool& pool = ThePool();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  return FontWorkspaceState{pool.Count, pool.CacheBytes, pool.InUse};
+}
+
+void ReleaseFontWorkspaces() noexcept {
+  std::array<std::unique_ptr<ThreadFonts>, kMostIdleWorkspaces + 1> freed;
+  std::size_t nFreed = 0;
+  WorkspacePool& pool = ThePool();
+  {
+    const std::lock_guard<std::mutex> hold(pool.Lock);
+    while (pool.Count > 0) freed[nFreed++] = pool.RemoveAt(0);
+  }
+}
+
+bool HoldsFontWorkspace() noexcept { return held.Fonts != nullptr; }
 
 FT_Face ThreadFonts::Face(const FaceSource& source) {
   std::string key = source.File;

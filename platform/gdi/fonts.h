@@ -27,6 +27,42 @@ std::size_t MaxCachedFontFamilies();
 // character coverage) have a glyph for every character of text.
 bool FontsCoverText(const std::string& faceName, const std::string& utf8Text);
 
+// Font workspaces: what drawing text keeps for speed (a FreeType library,
+// open faces, glyph advances and coverage masks). A thread takes one from
+// a process-wide pool the first time it needs fonts and uses it alone,
+// without locks; it gives it back when its outermost FontWorkspaceScope
+// ends (a call of the component), or when the thread ends, so that an idle
+// thread holds none. The pool keeps at most MaxIdleFontWorkspaces() idle
+// workspaces whose glyph masks and tables take at most
+// MaxIdleFontCacheBytes together; the ones given back longest ago are
+// freed first. Builds with the address
+// sanitizer keep none. Nothing taken from a workspace (a text layout)
+// outlives the scope it was made in.
+class FontWorkspaceScope {
+ public:
+  FontWorkspaceScope() noexcept;
+  ~FontWorkspaceScope();
+  FontWorkspaceScope(const FontWorkspaceScope&) = delete;
+  FontWorkspaceScope& operator=(const FontWorkspaceScope&) = delete;
+};
+
+inline constexpr std::size_t MaxIdleFontCacheBytes = std::size_t{32} << 20;
+// About the number of processors.
+std::size_t MaxIdleFontWorkspaces();
+
+// What the pool holds now, for tests and benchmarks: workspaces idle and
+// their mask bytes, and workspaces held by threads.
+struct FontWorkspaceState {
+  std::size_t Idle = 0;
+  std::size_t IdleCacheBytes = 0;
+  std::size_t InUse = 0;
+};
+FontWorkspaceState FontWorkspaces();
+// Frees every idle workspace.
+void ReleaseFontWorkspaces() noexcept;
+// Whether the calling thread holds a workspace now.
+bool HoldsFontWorkspace() noexcept;
+
 // The alias file that was loaded at start-up (empty when none was found).
 std::string LoadedFontConfigFile();
 

@@ -4,11 +4,12 @@
 // Measuring, drawing and text paths all use the same cached advances, so
 // metrics always match the ink.
 //
-// Glyphs are rendered by FreeType on the calling thread: every thread keeps
-// its own FreeType faces, advances and coverage masks (fonts.cpp), so text
-// drawing takes no lock once a thread has seen a font. A layout refers to
-// that thread's caches: use it on the thread that made it, before that
-// thread lays out other text.
+// Glyphs are rendered by FreeType on the calling thread, in the font
+// workspace it holds alone (FreeType faces, advances and coverage masks,
+// fonts.cpp), so text drawing takes no lock once the workspace has seen a
+// font. A layout refers to that workspace: use it on the thread that made
+// it, before that thread lays out other text and before its
+// FontWorkspaceScope ends.
 
 #include <cstdint>
 #include <string_view>
@@ -25,7 +26,7 @@ class TBitmap;
 
 namespace plotvane::platform::gdi {
 
-class SizedFace;  // one face at one pixel size on one thread (fonts.cpp)
+class SizedFace;  // one face at one pixel size in a font workspace (fonts.cpp)
 
 struct PlacedGlyph {
   SizedFace* Face = nullptr;
