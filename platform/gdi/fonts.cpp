@@ -417,7 +417,7 @@ std::size_t FaceFor(const FamilyEntry& family, char32_t cp) {
   return 0;
 }
 
-// Limits of one thread's caches; past them the caches start afresh.
+// Limits of one workspace's caches; past them the caches start afresh.
 constexpr std::size_t kMaxThreadFonts = 64;
 constexpr std::size_t kMaxThreadFaces = 32;
 constexpr std::size_t kMaxThreadSized = 256;
@@ -436,7 +436,7 @@ double LoadAdvance(FT_Face face, const FaceSource& source, int em, std::uint32_t
   return static_cast<double>((face->glyph->metrics.horiAdvance + 32) & -64) / 64.0;
 }
 
-// ---------------------------------------------------------------- per thread
+// ---------------------------------------------------------------- in a workspace
 
 SizedFace::SizedFace(ThreadFonts& owner, std::shared_ptr<const FontInstance> instance, FT_Face face)
     : owner_(&owner), instance_(std::move(instance)), face_(face) {}

@@ -1,4 +1,4 @@
-// Drawing laid-out text: the thread's cached coverage masks composited onto
+// Drawing laid-out text: the workspace's cached coverage masks composited onto
 // the bitmap's rows, and glyph outlines as paths for outline and gradient
 // text. No cairo font machinery is involved (its process-wide font caches
 // are not safe with many threads drawing at once).
