@@ -111,7 +111,11 @@ void ExpectPoolWithinBounds() {
 
 class FontWorkspacesTest : public ::testing::Test {
  protected:
-  void SetUp() override { LibraryStartup(); }
+  void SetUp() override {
+    LibraryStartup();
+    // What this thread drew outside the component before goes back.
+    { const platform::gdi::FontWorkspaceScope giveBack; }
+  }
   void TearDown() override { LibraryShutdown(); }
 };
 
