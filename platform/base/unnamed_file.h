@@ -80,4 +80,21 @@ int NameUnnamedFileFreely(int fd, int folder, NameFor nameFor, std::string* chos
   return error;
 }
 
+// Makes a new file, for writing, in folder under the first free one of
+// nameFor(0), nameFor(1), ... (16 tries), with mode under the umask; for
+// file systems without unnamed files. The descriptor with that name in
+// *chosen, or -1 with errno.
+template <class NameFor>
+int OpenFreeTemporaryFile(int folder, NameFor nameFor, mode_t mode, std::string* chosen) {
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    *chosen = nameFor(attempt);
+    do {
+      fd = ::openat(folder, chosen->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
 }  // namespace plotvane

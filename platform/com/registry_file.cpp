@@ -45,6 +45,13 @@ std::string HomeFolder() {
 
 std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
+// Why a walk to the registry or its lock failed: EACCES there is a link
+// the walk would not follow.
+std::string WalkErrorText(int error) {
+  return error == EACCES ? "a link there belongs to another account in a folder that every account may write"
+                         : ErrorText(error);
+}
+
 // Reads the whole file that file names (a missing file gives empty
 // content). 0, or the errno (EISDIR for anything but a regular file, EFBIG
 // for one too large).
@@ -152,13 +159,8 @@ int StoreThroughUnnamedFile(const WalkedPath& file, const RegistryData& data) {
 // file systems without unnamed files; a process killed meanwhile leaves it.
 int StoreThroughTemporary(const WalkedPath& file, const RegistryData& data) {
   std::string temp;
-  FileDescriptor fd;
-  for (unsigned attempt = 0; attempt < 16 && !fd; ++attempt) {
-    temp = TemporaryName(file.Name, attempt);
-    fd = FileDescriptor(
-        openat(file.Folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd && errno != EEXIST) break;
-  }
+  FileDescriptor fd(OpenFreeTemporaryFile(
+      file.Folder.Get(), [&](unsigned attempt) { return TemporaryName(file.Name, attempt); }, 0600, &temp));
   if (!fd) return errno;
   int error = FillRegistryFile(fd.Get(), file, data);
   if (const int closed = fd.Close(); error == 0) error = closed;
@@ -193,9 +195,7 @@ class RegistryLock {
     for (int tries = 0;; ++tries) {
       WalkedPath lock;
       if (const int error = WalkPath(lockPath, &lock, MissingFolders::Make); error != 0) {
-        *why = "Cannot open the registry's lock file \"" + lockPath + "\": " +
-               (error == EACCES ? "a link there belongs to another account in a folder that every account may write"
-                                : ErrorText(error));
+        *why = "Cannot open the registry's lock file \"" + lockPath + "\": " + WalkErrorText(error);
         return false;
       }
       const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (lock.Exists ? 0 : O_CREAT | O_EXCL);
@@ -286,9 +286,7 @@ HRESULT RegistryEdit(const std::function<HRESULT(RegistryData&)>& edit, std::str
   // Walked under the lock, so that the file read is the one replaced.
   WalkedPath file;
   if (const int error = WalkPath(path, &file); error != 0) {
-    *why = "Cannot open the registry file \"" + path + "\": " +
-           (error == EACCES ? "a link there belongs to another account in a folder that every account may write"
-                            : ErrorText(error));
+    *why = "Cannot open the registry file \"" + path + "\": " + WalkErrorText(error);
     return REGDB_E_WRITEREGDB;
   }
   RegistryData data;

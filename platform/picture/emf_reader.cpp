@@ -432,14 +432,13 @@ bool IsEnhancedMetafile(const std::uint8_t* data, std::size_t size) {
 }
 
 std::uint64_t EnhancedMetafileExtent(TPictureBytes& bytes) {
-  auto u32 = [](const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; };
   const std::uint8_t* head = bytes.At(0, 8);
   if (!head) return bytes.Length();
-  std::uint64_t pos = u32(head + 4);  // the header's size: the records follow
+  std::uint64_t pos = LittleU32(head + 4);  // the header's size: the records follow
   if (pos > bytes.Length()) return bytes.Length();
   for (const std::uint8_t* r; (r = bytes.At(pos, 8)) != nullptr;) {
-    const std::uint32_t type = u32(r);
-    const std::uint64_t length = u32(r + 4);
+    const std::uint32_t type = LittleU32(r);
+    const std::uint64_t length = LittleU32(r + 4);
     const bool fits = length >= 8 && length % 4 == 0 && length <= bytes.Length() - pos;
     if (fits && type == 14) return pos + length;  // the end record
     if (!fits) return pos;

@@ -13,6 +13,12 @@
 
 namespace plotvane::platform::picture {
 
+// The little-endian numbers at p (which must hold their bytes).
+inline std::uint16_t LittleU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t LittleU32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
 // A bounded little-endian reader over one block of bytes. Reading past the
 // end throws EInvalidGraphic("<what>: the file is truncated").
 class ByteReader {
@@ -49,27 +55,19 @@ class ByteReader {
   }
 
   std::uint8_t U8() { return *Bytes(1); }
-  std::uint16_t U16() {
-    const std::uint8_t* p = Bytes(2);
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-  }
+  std::uint16_t U16() { return LittleU16(Bytes(2)); }
   std::int16_t S16() { return static_cast<std::int16_t>(U16()); }
-  std::uint32_t U32() {
-    const std::uint8_t* p = Bytes(4);
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-  }
+  std::uint32_t U32() { return LittleU32(Bytes(4)); }
   std::int32_t S32() { return static_cast<std::int32_t>(U32()); }
 
   // Reads at an absolute offset without moving.
   std::uint16_t U16At(std::uint64_t offset) const {
     Require(offset, 2);
-    const std::uint8_t* p = data_ + offset;
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return LittleU16(data_ + offset);
   }
   std::uint32_t U32At(std::uint64_t offset) const {
     Require(offset, 4);
-    const std::uint8_t* p = data_ + offset;
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return LittleU32(data_ + offset);
   }
 
   [[noreturn]] void Truncated() const { Fail("the file is truncated"); }

@@ -330,12 +330,11 @@ bool IsWindowsMetafile(const std::uint8_t* data, std::size_t size) {
 
 std::uint64_t WindowsMetafileExtent(TPictureBytes& bytes) {
   const std::uint8_t* key = bytes.At(0, 4);
-  const std::uint64_t recordsAt = (key && (key[0] | key[1] << 8 | key[2] << 16 | std::uint32_t{key[3]} << 24) ==
-                                                kPlaceableKey ? 22 : 0) + 18;
+  const std::uint64_t recordsAt = (key && LittleU32(key) == kPlaceableKey ? 22 : 0) + 18;
   std::uint64_t pos = recordsAt;
   for (const std::uint8_t* r; (r = bytes.At(pos, 6)) != nullptr;) {
-    const std::uint64_t words = r[0] | r[1] << 8 | r[2] << 16 | std::uint64_t{r[3]} << 24;
-    const std::uint16_t function = static_cast<std::uint16_t>(r[4] | r[5] << 8);
+    const std::uint64_t words = LittleU32(r);
+    const std::uint16_t function = LittleU16(r + 4);
     const bool fits = words >= 3 && words * 2 <= bytes.Length() - pos;
     if (fits && function == 0) return pos + words * 2;  // the end record
     if (!fits) return pos;

@@ -156,14 +156,9 @@ int ReplaceThroughUnnamedFile(const std::string& path, const Target& target, std
 // beside the target, removed on every failure the process lives through.
 int ReplaceThroughTemporary(const std::string& path, const Target& target, std::span<const std::uint8_t> bytes) {
   std::string temp;
-  FileDescriptor file;
-  for (unsigned attempt = 0; attempt < 16; ++attempt) {
-    temp = TempName(target.Name, attempt);
-    // 0666 under the process's umask, as a new file of its own would be.
-    file = FileDescriptor(::openat(target.Folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               0666));
-    if (file || errno != EEXIST) break;
-  }
+  // 0666 under the process's umask, as a new file of its own would be.
+  FileDescriptor file(OpenFreeTemporaryFile(
+      target.Folder.Get(), [&](unsigned attempt) { return TempName(target.Name, attempt); }, 0666, &temp));
   if (!file) {
     const int error = errno;
     if (FolderRefuses(error)) return error;
